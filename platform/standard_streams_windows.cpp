@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace dxf2csv::platform {
 namespace {
 
@@ -16,11 +18,32 @@ bool isConsole(HANDLE handle) {
     return GetFileType(handle) == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode) != 0;
 }
 
+/// `utf8` in the code page of the console this process belongs to, as cmd's own commands
+/// write a redirected report (`type` then shows it right): CP932 on a Japanese desk, UTF-8
+/// after `chcp 65001`. A character the page lacks becomes "?", as it does for those commands.
+/// Without a console (a program started by another with pipes) the text stays UTF-8.
+std::string inConsoleCodePage(std::string_view utf8) {
+    const UINT page = GetConsoleOutputCP();
+    if (page == 0 || page == CP_UTF8 || utf8.empty()) return std::string(utf8);
+    const std::wstring wide = widen(utf8);
+    const int wideSize = static_cast<int>(wide.size());
+    // Best-fit mappings would turn a character into a look-alike ("ü" into "u"); "?" shows it
+    // is missing.
+    const DWORD flags = WC_NO_BEST_FIT_CHARS;
+    int size = WideCharToMultiByte(page, flags, wide.data(), wideSize, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string(utf8); // a page the system cannot write: keep the UTF-8
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    size = WideCharToMultiByte(page, flags, wide.data(), wideSize, bytes.data(), size, nullptr, nullptr);
+    bytes.resize(static_cast<std::size_t>(size > 0 ? size : 0));
+    return bytes;
+}
+
 } // namespace
 
 SystemError printText(StandardStream stream, std::string_view utf8) {
     const HANDLE handle = handleFor(stream);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !isConsole(handle)) return writeBytes(stream, utf8);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return writeBytes(stream, utf8);
+    if (!isConsole(handle)) return writeBytes(stream, inConsoleCodePage(utf8));
     // A console shows characters, whatever its code page: hand it UTF-16, line ends as CR LF
     // so that a console that does not translate them still starts each line at the left.
     std::wstring wide;

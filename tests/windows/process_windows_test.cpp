@@ -1,6 +1,6 @@
 // The real dxf2csv.exe, started with a wide command line as Explorer or cmd.exe starts it:
-// names outside the system's code page arrive whole, and the report reaches a pipe or a file
-// as UTF-8.
+// names outside the system's code page arrive whole, and a report redirected to a file is
+// written in the console's code page, as cmd's own commands write theirs.
 
 #include "platform/wide_text_windows.h"
 #include "test_support.h"
@@ -53,10 +53,13 @@ struct Outcome {
     std::string err;
 };
 
-/// Runs dxf2csv.exe with `args` (UTF-8, each quoted), standard output and error to files.
-Outcome run(const std::vector<std::string>& args, const fs::path& scratch) {
-    std::wstring commandLine = L"\"" + programPath() + L"\"";
+/// Runs dxf2csv.exe with `args` (UTF-8, each quoted), standard output and error to files, from
+/// cmd.exe in a console whose output code page is `consolePage` (set by chcp, as a user would).
+Outcome run(const std::vector<std::string>& args, const fs::path& scratch, int consolePage = 65001) {
+    // With /s, cmd runs what stands between the outer quotes as it is, inner quotes included.
+    std::wstring commandLine = L"cmd.exe /s /c \"chcp " + std::to_wstring(consolePage) + L" >NUL & \"" + programPath() + L"\"";
     for (const std::string& arg : args) commandLine += L" \"" + widen(arg) + L"\"";
+    commandLine += L"\"";
     const fs::path outPath = scratch / L"stdout", errPath = scratch / L"stderr";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -155,6 +158,44 @@ TEST(WindowsProcess, JapaneseNamesSurviveTheCommandLine) {
         EXPECT_EQ(o.out.rfind("usage: dxf2csv", 0), 0u) << help;
     }
     EXPECT_EQ(run({}, dir.root()).status, 2u);
+}
+
+TEST(WindowsProcess, RedirectedTextFollowsTheConsoleCodePage) {
+    // Regression: a redirected report was always UTF-8, so `type report.txt` in a Japanese
+    // console (code page 932) showed it garbled.
+    test::TempDir dir;
+    const fs::path drawing = dir.root() / widen("部品表.dxf");
+    const std::string bytes = fixture("two_tables.dxf");
+    const HANDLE file = CreateFileW(drawing.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    const std::string report = withoutCr(fixture("two_tables.report"));
+    const std::string missing = utf8(dir.root() / widen("無い.dxf"));
+    const auto inPage = [](UINT page, const std::string& text) {
+        const std::wstring wide = widen(text);
+        std::string out(wide.size() * 4, '\0');
+        out.resize(static_cast<std::size_t>(WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                                                static_cast<int>(wide.size()), out.data(),
+                                                                static_cast<int>(out.size()), nullptr, nullptr)));
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int page;
+    };
+    for (const Case c : {Case{"Japanese console", 932}, Case{"Western console", 437}, Case{"after chcp 65001", 65001}}) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = run({utf8(drawing)}, dir.root(), c.page);
+        EXPECT_EQ(o.status, 0u) << o.err;
+        EXPECT_EQ(o.out, c.page == 65001 ? report : inPage(static_cast<UINT>(c.page), report));
+        const Outcome failed = run({missing}, dir.root(), c.page);
+        EXPECT_EQ(failed.status, 1u);
+        EXPECT_EQ(failed.err.rfind(c.page == 65001 ? "dxf2csv: " + missing : inPage(static_cast<UINT>(c.page), "dxf2csv: " + missing), 0), 0u)
+            << failed.err;
+    }
+    // The CSV is data, not text for a person: the same bytes whatever the console.
+    EXPECT_EQ(run({"-o", "-", utf8(drawing)}, dir.root(), 932).out, fixture("two_tables.csv"));
 }
 
 } // namespace
