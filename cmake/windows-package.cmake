@@ -1,8 +1,11 @@
 # The Windows zip, made by CPack (`cpack --preset windows`, or scripts/build-windows):
 # dxf2csv-VERSION-windows-x64.zip in the build folder, holding one folder of that name with both
-# programs (stripped), the README and the sample drawing. VERSION is the project's version.
+# programs (stripped), the README with the windows' pictures, a Japanese quick start (kept in
+# the tree as shipped: UTF-8 with a byte-order mark and CR LF, for Notepad) and the sample
+# drawing. VERSION is the project's version.
 install(TARGETS dxf2csv dxf2csv-gui RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/README-ja.txt DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/window.png ${PROJECT_SOURCE_DIR}/docs/window-windows.png DESTINATION docs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/parts_list.dxf DESTINATION examples)
 # Linked in statically, libxlsxwriter (with the parts it bundles) asks for its notices to go
 # with the programs.
