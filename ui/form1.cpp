@@ -143,6 +143,9 @@ void Form1::buildControls() {
     place(txtFileR_, "txtFileR");
     label3_ = label(captions::kLabel3, "Label3", txtFileR_);
     file2_ = fileList("File2");
+    // A drawing dropped anywhere on the window is chosen: the text boxes would take its path
+    // as text instead.
+    for (QWidget* box : std::initializer_list<QWidget*>{txtFileName_, txtFileS_, txtFileR_, txtDis_}) box->setAcceptDrops(false);
     cboFormat_ = new QComboBox(this);
     place(cboFormat_, "cboFormat");
     for (const OutputChoiceItem& item : outputChoiceItems()) cboFormat_->addItem(QString::fromUtf8(item.caption));

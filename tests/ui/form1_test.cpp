@@ -316,6 +316,17 @@ private slots:
         QCOMPARE(messages_.size(), std::size_t{1});
         QCOMPARE(messages_[0].title, QString::fromUtf8("図面ファイルが見つかりません"));
         QCOMPARE(form.directoryPath(), dir().filePath("sub"));
+
+        // Dropped on a text box, it is still the window's: chosen, not typed into the box.
+        auto* input = child<QLineEdit>(form, "txtFileName");
+        data.setUrls({QUrl::fromLocalFile(dir().filePath("plan.dxf"))});
+        data.setText(dir().filePath("plan.dxf")); // as file managers also offer it
+        QDragEnterEvent onBox(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(input, &onBox);
+        QDropEvent dropOnBox(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(input, &dropOnBox);
+        QCOMPARE(input->text(), QString("plan.dxf"));
+        QCOMPARE(form.directoryPath(), dir().path());
     }
 
     void runWritesTheCsvAndShowsTheReport() {

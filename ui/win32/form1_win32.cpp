@@ -234,9 +234,10 @@ void Form1::placeControls() {
             const int field = std::max(at.height - edges - 2, textHeight_);
             SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
             height = pixels(kDropDownHeight);
-        } else if (made.style & ES_MULTILINE || made.windowClass == std::wstring_view(L"LISTBOX")) {
+        } else if (const std::wstring_view kind = made.windowClass;
+                   kind == L"LISTBOX" || (kind == L"EDIT" && (made.style & ES_MULTILINE) != 0)) {
             // scrolls: any height shows its text
-        } else if (made.windowClass == std::wstring_view(L"STATIC")) {
+        } else if (kind == L"STATIC") {
             height = std::max(height, textHeight_);
         } else {
             height = std::max(height, textHeight_ + edges + 4); // an edit box's or a button's frame
