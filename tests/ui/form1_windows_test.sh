@@ -85,7 +85,7 @@ echo "ok: the window converted again after the failure"
 
 # Made larger, the window still converts.
 rm "$folder/plan.csv"
-xdotool windowsize --sync "$window" 900 700 || true
+xdotool windowsize --sync "$window" 900 700
 keys alt+a
 for _ in $(seq 100); do [ -f "$folder/plan.csv" ] && break; sleep 0.2; done
 cmp -s "$folder/plan.csv" "$root/tests/data/two_tables.csv" || fail "the window did not convert once made larger"

@@ -57,8 +57,9 @@ const ControlTemplate kControls[] = {
     {kCboFormat, L"COMBOBOX", "cboFormat", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0},
 };
 
-/// The window's style: a frame a user can drag and a maximise box.
-constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+/// The window's style: a frame a user can drag and a maximise box; the window paints around
+/// its controls, never over them, so that a resize does not flicker.
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
 bool isCombo(ControlId id) { return id == kDrive1 || id == kCboFormat; }
@@ -244,6 +245,8 @@ void Form1::placeControls() {
         }
         MoveWindow(control, at.left, at.top, at.width, height, TRUE);
     }
+    // All of it anew: a label moved into ground the window had still to paint stayed blank.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Form1::onDropFiles(HDROP drop) {
