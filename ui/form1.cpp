@@ -81,7 +81,7 @@ void Form1::placeControls() {
 
 void Form1::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeControls();
+    if (cboFormat_ != nullptr) placeControls(); // the controls are there: the last one made is
 }
 
 void Form1::dragEnterEvent(QDragEnterEvent* event) {
