@@ -64,6 +64,13 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
 bool isCombo(ControlId id) { return id == kDrive1 || id == kCboFormat; }
 
+/// `function` of user32 by its name, or nothing on a Windows too old to have it.
+template <class Function>
+Function user32Function(const char* name) {
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
+
 std::wstring textOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
@@ -93,19 +100,56 @@ void registerForm1Class(HINSTANCE instance) {
 Form1::Form1(HINSTANCE instance) : logic_(*this, fileSystem_, preferences_) {
     const HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+    systemDpi_ = dpi_;
     ReleaseDC(nullptr, screen);
     // The client area starts as the layout's, in pixels; it is made no smaller.
     const SIZE least = leastSize();
     window_ = CreateWindowExW(kExStyle, kClassName, widen(captions::kStart).c_str(), kStyle, CW_USEDEFAULT,
                               CW_USEDEFAULT, least.cx, least.cy, nullptr, nullptr, instance, this);
     if (window_ == nullptr) throw std::runtime_error(platform::systemMessage(GetLastError()));
+    // Made on a screen of another scale than the system's: at that screen's DPI (Windows 10,
+    // version 1607 on, tells it).
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = user32Function<DpiForWindow>("GetDpiForWindow");
+    if (const int actual = dpiForWindow != nullptr ? static_cast<int>(dpiForWindow(window_)) : 0;
+        actual > 0 && actual != dpi_) {
+        dpi_ = actual;
+        makeFont();
+        const SIZE size = leastSize();
+        SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placeControls();
+    }
     logic_.start();
 }
 
 SIZE Form1::leastSize() const {
     RECT frame{0, 0, pixels(layout::kClientWidth), pixels(layout::kClientHeight)};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    // The frame at the window's DPI where Windows can tell it (10, version 1607 on).
+    using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = user32Function<AdjustForDpi>("AdjustWindowRectExForDpi");
+    if (adjustForDpi != nullptr) adjustForDpi(&frame, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi_));
+    else AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Form1::makeFont() {
+    // The system's message font, given at the system's DPI, at the window's.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi_, systemDpi_);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HDC screen = GetDC(window_);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW text{};
+    GetTextMetricsW(screen, &text);
+    SelectObject(screen, previous);
+    ReleaseDC(window_, screen);
+    textHeight_ = text.tmHeight + text.tmExternalLeading;
+    for (const ControlTemplate& made : kControls)
+        SendMessageW(control(made.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = font;
 }
 
 Form1::~Form1() {
@@ -150,6 +194,17 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         limits->ptMinTrackSize = {least.cx, least.cy};
         return 0;
     }
+    case WM_DPICHANGED: {
+        // Moved to a screen of another scale: the controls, their font and the window at its
+        // DPI, the window where Windows suggests.
+        dpi_ = HIWORD(wParam);
+        makeFont();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        placeControls();
+        return 0;
+    }
     case WM_DROPFILES:
         onDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
@@ -192,17 +247,6 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form1::buildControls() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
-    const HDC screen = GetDC(window_);
-    const HGDIOBJ previous = SelectObject(screen, font_);
-    TEXTMETRICW text{};
-    GetTextMetricsW(screen, &text);
-    SelectObject(screen, previous);
-    ReleaseDC(window_, screen);
-    textHeight_ = text.tmHeight + text.tmExternalLeading;
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     for (const ControlTemplate& made : kControls) {
         (void)layout::placeOf(made.name); // a name the layout lacks fails here, before any use
@@ -210,8 +254,8 @@ void Form1::buildControls() {
                                              WS_CHILD | WS_VISIBLE | made.style, 0, 0, 0, 0, window_,
                                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(made.id)), instance, nullptr);
         if (control == nullptr) throw std::runtime_error(std::string("cannot create ") + made.name);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     }
+    makeFont();
     for (const OutputChoiceItem& item : outputChoiceItems())
         SendMessageW(control(kCboFormat), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(item.caption).c_str()));
     SendMessageW(control(kTxtDis), EM_SETLIMITTEXT, 0, 0); // no 32K limit on the report

@@ -1,6 +1,6 @@
 #pragma once
 // The main window as a native Win32 window: the same controls, captions, access keys, tab
-// order and layout (in twips, at the system DPI) as the Qt Form1, resizable the same way. It
+// order and layout (in twips, at its screen's DPI) as the Qt Form1, resizable the same way. It
 // creates and places its controls and hands every event to WindowLogic, which tells it what to
 // show; a drawing dropped on it from Explorer is chosen.
 
@@ -56,6 +56,8 @@ private:
     void placeControls();
     /// The window's size for the layout's client area: the least it is made.
     SIZE leastSize() const;
+    /// Gives every control the system's message font at the window's DPI.
+    void makeFont();
     void onCommand(int id, int code);
     void onDropFiles(HDROP drop);
     void onDriveChanged();
@@ -83,7 +85,8 @@ private:
     HWND lastFocus_ = nullptr;
     HFONT font_ = nullptr;
     int textHeight_ = 0; ///< of a line in font_, in pixels
-    int dpi_ = 96;
+    int dpi_ = 96;       ///< of the screen the window is on
+    int systemDpi_ = 96; ///< at which the system gives its fonts
     std::vector<std::string> dirPaths_;   ///< the folder of each line of Dir1
     std::vector<std::string> driveRoots_; ///< the root of each line of Drive1
     WindowFileSystem fileSystem_;
