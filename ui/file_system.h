@@ -15,6 +15,12 @@ struct Volume {
     std::string shown;
 };
 
+/// Where a file lies: its plain folder and its name there.
+struct FilePlace {
+    std::string folder;
+    std::string name;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -41,6 +47,9 @@ public:
     virtual bool isReady(const std::string& root) const = 0;
     /// Whether the plain `folder` lies on the volume whose root is `root`.
     virtual bool liesIn(const std::string& folder, const std::string& root) const = 0;
+    /// The folder and name of the file at `path` (absolute, or relative to the working
+    /// folder); nothing when no file is there (a folder, a missing path, an empty one).
+    virtual std::optional<FilePlace> locateFile(const std::string& path) const = 0;
 };
 
 } // namespace dxf2csv

@@ -5,6 +5,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +19,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace dxf2csv {
 namespace {
@@ -23,6 +30,14 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+/// The local file a drag carries first, or "" when it carries none.
+QString firstLocalFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+}
 
 } // namespace
 
@@ -33,11 +48,16 @@ void showMessageBox(QWidget* parent, const Message& message) {
 Form1::Form1(QWidget* parent, std::optional<double> dpi)
     : QWidget(parent),
       dpi_(dpi ? *dpi : (screen() != nullptr ? screen()->logicalDotsPerInch() : 96.0)),
-      logic_(*this, fileSystem_) {
+      logic_(*this, fileSystem_, preferences_) {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8(captions::kStart));
-    setFixedSize(pixels(layout::kClientWidth), pixels(layout::kClientHeight));
+    // The layout's size is the least that shows every control; a larger window gives txtDis
+    // the room.
+    setMinimumSize(pixels(layout::kClientWidth), pixels(layout::kClientHeight));
+    resize(minimumSize());
+    setAcceptDrops(true);
     buildControls();
+    placeControls();
     logic_.start();
 }
 
@@ -45,11 +65,40 @@ Form1::~Form1() = default;
 
 int Form1::pixels(int twips) const { return static_cast<int>(twips * dpi_ / layout::kTwipsPerInch + 0.5); }
 
+void Form1::placeControls() {
+    const int extraWidth = width() - pixels(layout::kClientWidth);
+    const int extraHeight = height() - pixels(layout::kClientHeight);
+    for (const layout::Place& place : layout::kPlaces) {
+        auto* widget = findChild<QWidget*>(QString::fromLatin1(place.name.data(), static_cast<qsizetype>(place.name.size())));
+        if (widget == nullptr) throw std::logic_error("Form1 has no control " + std::string(place.name));
+        const layout::Rect at = layout::pixelRect(place, [this](int twips) { return pixels(twips); }, extraWidth, extraHeight);
+        // A box or label shorter than its font needs would cut its text: it grows downwards.
+        const bool scrolls = qobject_cast<QListWidget*>(widget) != nullptr || widget == txtDis_;
+        const int height = scrolls ? at.height : std::max(at.height, widget->sizeHint().height());
+        widget->setGeometry(at.left, at.top, at.width, height);
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (cboFormat_ != nullptr) placeControls(); // the controls are there: the last one made is
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!firstLocalFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString file = firstLocalFile(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    logic_.chooseDrawing(file.toStdString());
+}
+
 void Form1::buildControls() {
-    auto place = [this](QWidget* widget, const char* name) {
-        const layout::Place& at = layout::placeOf(name);
+    auto place = [](QWidget* widget, const char* name) {
+        (void)layout::placeOf(name); // a name the layout lacks fails here, before any use
         widget->setObjectName(name);
-        widget->setGeometry(pixels(at.left), pixels(at.top), pixels(at.width), pixels(at.height));
     };
     auto button = [&](const char* caption, const char* name) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -94,10 +143,17 @@ void Form1::buildControls() {
     place(txtFileR_, "txtFileR");
     label3_ = label(captions::kLabel3, "Label3", txtFileR_);
     file2_ = fileList("File2");
+    // A drawing dropped anywhere on the window is chosen: the text boxes would take its path
+    // as text instead.
+    for (QWidget* box : std::initializer_list<QWidget*>{txtFileName_, txtFileS_, txtFileR_, txtDis_}) box->setAcceptDrops(false);
+    cboFormat_ = new QComboBox(this);
+    place(cboFormat_, "cboFormat");
+    for (const OutputChoiceItem& item : outputChoiceItems()) cboFormat_->addItem(QString::fromUtf8(item.caption));
+    label4_ = label(captions::kLabel4, "Label4", cboFormat_);
 
     // Focus follows the tab indexes; the labels take none.
-    QWidget* order[] = {drive1_, dir1_, file1_, txtFileName_, cmdCul1_, cmdOpen_,
-                        cmdCul2_, cmdExit_, txtDis_, txtFileS_, txtFileR_, file2_};
+    QWidget* order[] = {drive1_, dir1_,    file1_,    txtFileName_, cmdCul1_, cmdOpen_, cmdCul2_,
+                        cmdExit_, txtDis_, txtFileS_, txtFileR_,    file2_,   cboFormat_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     connect(drive1_, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -110,6 +166,13 @@ void Form1::buildControls() {
         if (item != nullptr) logic_.fileChosen(item->text().toStdString());
     });
     connect(cmdCul1_, &QPushButton::clicked, this, [this] { logic_.run(); });
+    connect(cmdCul2_, &QPushButton::clicked, this, [this] { logic_.runAll(); });
+    connect(cmdOpen_, &QPushButton::clicked, this, [this] { logic_.openResult(); });
+    connect(cboFormat_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const auto items = outputChoiceItems();
+        if (index >= 0 && static_cast<std::size_t>(index) < items.size())
+            logic_.outputChosen(items[static_cast<std::size_t>(index)].choice);
+    });
     connect(cmdExit_, &QPushButton::clicked, qApp, &QApplication::quit);
 }
 
@@ -160,10 +223,10 @@ void Form1::fillFolders(const std::vector<FolderLine>& lines, std::size_t curren
     dir1_->setCurrentRow(static_cast<int>(current));
 }
 
-void Form1::fillFiles(const std::vector<std::string>& names) {
-    for (QListWidget* list : {file1_, file2_}) {
+void Form1::fillFiles(const std::vector<std::string>& drawings, const std::vector<std::string>& results) {
+    for (const auto& [list, names] : {std::pair{file1_, &drawings}, std::pair{file2_, &results}}) {
         list->clear();
-        for (const std::string& name : names) list->addItem(qt(name));
+        for (const std::string& name : *names) list->addItem(qt(name));
     }
 }
 
@@ -174,6 +237,18 @@ void Form1::selectFile(const std::string& name) {
         if (!found.isEmpty()) list->setCurrentItem(found.front());
     }
 }
+
+std::string Form1::selectedResult() const {
+    const auto selected = file2_->selectedItems();
+    return selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
+}
+
+void Form1::showOutputChoice(OutputChoice choice) {
+    const QSignalBlocker blocker(cboFormat_);
+    cboFormat_->setCurrentIndex(static_cast<int>(indexOf(choice)));
+}
+
+bool Form1::openWithSystem(const std::string& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(qt(path))); }
 
 void Form1::showMessageBox(const Message& message) { dxf2csv::showMessageBox(this, message); }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The main window: drive, directory and file lists, the three text fields, the buttons and
-// the report. It creates and places its controls and hands every event to WindowLogic, which
-// tells it what to show.
+// The main window: drive, directory and file lists, the three text fields, the buttons, the
+// report and the output choice. It creates and places its controls and hands every event to
+// WindowLogic, which tells it what to show; a drawing dropped on it is chosen.
 
 #include "window_file_system.h"
 #include "message_hook.h"
 #include "window_logic.h"
+#include "window_preferences.h"
 #include "window_view.h"
 
 #include <QString>
@@ -36,11 +37,21 @@ public:
     QString directoryPath() const { return QString::fromStdString(logic_.folder()); }
     /// Makes `path` Dir1's path, as a user's navigation would; the file lists follow.
     void setDirectoryPath(const QString& path) { logic_.openFolder(path.toStdString()); }
+    /// Chooses the drawing at `path` as if picked in the lists (from the command line).
+    void chooseDrawing(const QString& path) { logic_.chooseDrawing(path.toStdString()); }
     /// The pixels of a length in twips at this window's DPI.
     int pixels(int twips) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void buildControls();
+    /// Places every control for the window's size: the layout's place, txtDis taking the
+    /// extra room, and no box lower than its font needs.
+    void placeControls();
     QLineEdit* field(Field which) const;
 
     // WindowView
@@ -53,12 +64,16 @@ private:
     void fillDrives(const std::vector<Volume>& volumes, std::size_t current) override;
     void chooseDrive(std::size_t index) override;
     void fillFolders(const std::vector<FolderLine>& lines, std::size_t current) override;
-    void fillFiles(const std::vector<std::string>& names) override;
+    void fillFiles(const std::vector<std::string>& drawings, const std::vector<std::string>& results) override;
     void selectFile(const std::string& name) override;
+    std::string selectedResult() const override;
+    void showOutputChoice(OutputChoice choice) override;
+    bool openWithSystem(const std::string& path) override;
     void showMessageBox(const Message& message) override;
 
     double dpi_;
     WindowFileSystem fileSystem_;
+    WindowPreferences preferences_;
     WindowLogic logic_;
 
     QComboBox* drive1_ = nullptr;
@@ -68,6 +83,8 @@ private:
     QLabel* label1_ = nullptr;
     QLabel* label2_ = nullptr;
     QLabel* label3_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QComboBox* cboFormat_ = nullptr;
     QLineEdit* txtFileName_ = nullptr;
     QLineEdit* txtFileS_ = nullptr;
     QLineEdit* txtFileR_ = nullptr;

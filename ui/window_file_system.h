@@ -18,6 +18,7 @@ public:
     std::vector<std::string> files(const std::string& folder) const override;
     bool isReady(const std::string& root) const override;
     bool liesIn(const std::string& folder, const std::string& root) const override;
+    std::optional<FilePlace> locateFile(const std::string& path) const override;
 };
 
 } // namespace dxf2csv

@@ -93,4 +93,10 @@ bool WindowFileSystem::liesIn(const std::string& folder, const std::string& root
     return (qt(folder) + '/').startsWith(volume);
 }
 
+std::optional<FilePlace> WindowFileSystem::locateFile(const std::string& path) const {
+    const QFileInfo info(qt(path));
+    if (path.empty() || !info.isFile()) return std::nullopt;
+    return FilePlace{QDir::cleanPath(info.absolutePath()).toStdString(), info.fileName().toStdString()};
+}
+
 } // namespace dxf2csv

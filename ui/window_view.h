@@ -4,6 +4,7 @@
 
 #include "file_system.h"
 #include "message_hook.h"
+#include "output_choice.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -60,11 +61,18 @@ public:
     virtual void chooseDrive(std::size_t index) = 0;
     /// Fills Dir1 with `lines`, each keeping its folder, and selects line `current`.
     virtual void fillFolders(const std::vector<FolderLine>& lines, std::size_t current) = 0;
-    /// Fills File1 and File2 with `names`.
-    virtual void fillFiles(const std::vector<std::string>& names) = 0;
+    /// Fills File1 with `drawings` and File2 with `results`.
+    virtual void fillFiles(const std::vector<std::string>& drawings, const std::vector<std::string>& results) = 0;
     /// Selects `name` in File1 and File2 where they list it, without reporting the choice back
     /// to the logic (the input name stays as it is).
     virtual void selectFile(const std::string& name) = 0;
+    /// The name selected in File2, or "" when none is.
+    virtual std::string selectedResult() const = 0;
+    /// Chooses cboFormat's line for `choice` without reporting the choice back to the logic.
+    virtual void showOutputChoice(OutputChoice choice) = 0;
+    /// Opens the file at `path` with the system's program for it (only where no hook replaces
+    /// it); false when the system could not.
+    virtual bool openWithSystem(const std::string& path) = 0;
     /// Shows `message` in the window's own message box (only where no hook replaces it).
     virtual void showMessageBox(const Message& message) = 0;
 };

@@ -1,10 +1,15 @@
-// The main window under the offscreen platform: layout, focus, captions and the events.
+// The main window under the offscreen platform: layout, focus, captions and the events. The
+// settings go to a temporary folder, the files 開く would open to a list.
 
 #include "form1.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using dxf2csv::Form1;
@@ -49,7 +55,9 @@ class Form1Test : public QObject {
 
 private:
     std::vector<Message> messages_;
+    std::vector<QString> opened_;
     std::unique_ptr<QTemporaryDir> folder_;
+    QTemporaryDir settingsFolder_;
     QTemporaryDir& dir() { return *folder_; }
 
     template <class T>
@@ -67,8 +75,43 @@ private:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
     }
 
+    /// Chooses cboFormat's line `index` as a mouse would.
+    static void chooseFormat(Form1& form, int index) { child<QComboBox>(form, "cboFormat")->setCurrentIndex(index); }
+
+    /// Every control lies inside the window and no two overlap.
+    static void checkInsideAndApart(Form1& form) {
+        const QRect window(QPoint(0, 0), form.size());
+        QList<QWidget*> controls;
+        for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->objectName().isEmpty()) controls << w;
+        QVERIFY(controls.size() >= 17);
+        for (int i = 0; i < controls.size(); ++i) {
+            QVERIFY2(window.contains(controls[i]->geometry()), qPrintable(controls[i]->objectName()));
+            for (int j = i + 1; j < controls.size(); ++j)
+                // Label3 reaches 15 twips into txtFileR, as the layout has always had it.
+                if (QStringList{controls[i]->objectName(), controls[j]->objectName()} != QStringList{"txtFileR", "Label3"} &&
+                    QStringList{controls[i]->objectName(), controls[j]->objectName()} != QStringList{"Label3", "txtFileR"})
+                QVERIFY2(!controls[i]->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(controls[i]->objectName() + " overlaps " + controls[j]->objectName()));
+        }
+    }
+
 private slots:
+    void initTestCase() {
+        // The window's QSettings go to a folder of the test's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(settingsFolder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
+    }
+
     void init() {
+        QSettings("dxf2csv", "dxf2csv").clear();
+        opened_.clear();
+        dxf2csv::setOpenerHook([this](const std::string& path) {
+            opened_.push_back(QString::fromStdString(path));
+            return true;
+        });
         messages_.clear();
         dxf2csv::setMessageHook([this](const dxf2csv::Message& message) {
             messages_.push_back({QString::fromStdString(message.title), QString::fromStdString(message.text)});
@@ -81,18 +124,19 @@ private slots:
         writeFile(dir().filePath("sub/inner.dxf"), kDrawing);
     }
 
-    void layoutAtAFixedDpi_data() {
+    void layoutKeepsEveryPlaceAndCutsNoText_data() {
         QTest::addColumn<double>("dpi");
         QTest::newRow("96 dpi") << 96.0;
         QTest::newRow("144 dpi") << 144.0;
+        QTest::newRow("the screen's") << 0.0;
     }
 
-    void layoutAtAFixedDpi() {
+    void layoutKeepsEveryPlaceAndCutsNoText() {
         QFETCH(double, dpi);
-        Form1 form(nullptr, dpi);
-        auto px = [dpi](int twips) { return static_cast<int>(twips * dpi / 1440.0 + 0.5); };
-        QCOMPARE(form.size(), QSize(px(8100), px(6885)));
-        QCOMPARE(form.minimumSize(), form.maximumSize()); // not resizable
+        Form1 form(nullptr, dpi > 0 ? std::optional<double>(dpi) : std::nullopt);
+        auto px = [&form](int twips) { return form.pixels(twips); };
+        QCOMPARE(form.size(), QSize(px(8100), px(7440)));
+        QCOMPARE(form.minimumSize(), form.size());
         struct Place {
             const char* name;
             int left, top, width, height;
@@ -105,12 +149,53 @@ private slots:
             {"cmdExit", 6120, 2880, 1215, 495},   {"txtDis", 480, 3960, 6855, 2895},
             {"txtFileS", 2160, 600, 3495, 375},   {"Label2", 360, 720, 1575, 255},
             {"txtFileR", 2160, 1080, 3495, 375},  {"Label3", 120, 1200, 2055, 255},
-            {"File2", 3360, 2760, 2295, 990},
+            {"File2", 3360, 2760, 2295, 990},     {"Label4", 480, 7080, 1320, 255},
+            {"cboFormat", 1800, 6960, 3855, 375},
         };
         for (const Place& p : places) {
             QWidget* w = child<QWidget>(form, p.name);
-            QCOMPARE(w->geometry(), QRect(px(p.left), px(p.top), px(p.width), px(p.height)));
+            // Each stands where the layout says; a box lower than its font needs grows
+            // downwards, so that no text is cut.
+            QCOMPARE(w->pos(), QPoint(px(p.left), px(p.top)));
+            QCOMPARE(w->width(), px(p.width));
+            QVERIFY2(w->height() >= px(p.height), p.name);
+            if (qobject_cast<QListWidget*>(w) == nullptr && qobject_cast<QPlainTextEdit*>(w) == nullptr)
+                QVERIFY2(w->height() >= w->sizeHint().height(), p.name);
         }
+        // The captions and the longest output choice are wide enough for their text.
+        for (const char* name : {"Label1", "Label2", "Label3", "Label4"}) {
+            auto* label = child<QLabel>(form, name);
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+        for (const char* name : {"cmdCul1", "cmdCul2", "cmdOpen", "cmdExit"}) {
+            auto* button = child<QPushButton>(form, name);
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text().remove('&')), name);
+        }
+        auto* format = child<QComboBox>(form, "cboFormat");
+        QVERIFY(format->width() >= format->sizeHint().width());
+        checkInsideAndApart(form);
+    }
+
+    void aLargerWindowGivesTheRoomToTheReport() {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QMap<QString, QRect> before;
+        for (QWidget* w : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) before[w->objectName()] = w->geometry();
+        const QSize base = form.size();
+        form.resize(base + QSize(300, 200));
+        QTRY_COMPARE(form.size(), base + QSize(300, 200));
+        QCOMPARE(child<QWidget>(form, "txtDis")->geometry(), before["txtDis"].adjusted(0, 0, 300, 200));
+        for (const char* name : {"Label4", "cboFormat"})
+            QCOMPARE(child<QWidget>(form, name)->geometry(), before[name].translated(0, 200));
+        for (const QString& name : before.keys())
+            if (name != "txtDis" && name != "Label4" && name != "cboFormat")
+                QCOMPARE(child<QWidget>(form, qPrintable(name))->geometry(), before[name]);
+        checkInsideAndApart(form);
+        // It is made no smaller than the layout.
+        form.resize(base - QSize(100, 100));
+        QTRY_COMPARE(form.size(), base);
+        QCOMPARE(child<QWidget>(form, "txtDis")->geometry(), before["txtDis"]);
     }
 
     void captionsAndInitialTexts() {
@@ -135,8 +220,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        const QStringList expected = {"Drive1", "Dir1",   "File1",  "txtFileName", "cmdCul1", "cmdOpen",
-                                      "cmdCul2", "cmdExit", "txtDis", "txtFileS",    "txtFileR", "File2"};
+        const QStringList expected = {"Drive1",  "Dir1",    "File1",  "txtFileName", "cmdCul1",
+                                      "cmdOpen", "cmdCul2", "cmdExit", "txtDis",     "txtFileS",
+                                      "txtFileR", "File2",  "cboFormat"};
         child<QWidget>(form, "Drive1")->setFocus();
         QStringList seen;
         for (int i = 0; i < expected.size(); ++i) {
@@ -144,28 +230,108 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         QCOMPARE(seen, expected);
-        for (const char* label : {"Label1", "Label2", "Label3"})
+        for (const char* label : {"Label1", "Label2", "Label3", "Label4"})
             QCOMPARE(child<QWidget>(form, label)->focusPolicy(), Qt::NoFocus);
 
         const std::pair<Qt::Key, const char*> labels[] = {
-            {Qt::Key_N, "txtFileName"}, {Qt::Key_S, "txtFileS"}, {Qt::Key_R, "txtFileR"}};
+            {Qt::Key_N, "txtFileName"}, {Qt::Key_S, "txtFileS"}, {Qt::Key_R, "txtFileR"}, {Qt::Key_F, "cboFormat"}};
         for (const auto& [key, target] : labels) {
             QTest::keyClick(&form, key, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString(target));
         }
+        // In a folder without drawings, before any run: 実行２ and 開く say there is nothing.
+        form.setDirectoryPath(dir().filePath("sub/deeper"));
         const std::pair<Qt::Key, const char*> buttons[] = {{Qt::Key_B, "cmdCul2"}, {Qt::Key_O, "cmdOpen"}};
         for (const auto& [key, name] : buttons) {
             QSignalSpy pressed(child<QPushButton>(form, name), &QPushButton::clicked);
             QTest::keyClick(&form, key, Qt::AltModifier);
             QTRY_COMPARE(pressed.count(), 1); // a button pressed by its key clicks after a short animation
         }
-        // Pressing cmdCul2 or cmdOpen changes nothing.
+        QCOMPARE(messages_.size(), std::size_t{2});
+        QCOMPARE(messages_[0].title, QString::fromUtf8("図面 (.dxf) がありません"));
+        QCOMPARE(messages_[1].title, QString::fromUtf8("開くファイルがありません"));
         QCOMPARE(form.windowTitle(), QString::fromUtf8("DXF内容表示"));
+        QVERIFY(opened_.empty());
+    }
+
+    void theFormatChosenByKeyboardNamesTheOutputAndIsRemembered() {
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.setDirectoryPath(dir().path());
+        clickFile(form, "plan.dxf");
+        QCOMPARE(child<QLineEdit>(form, "txtFileS")->text(), QString("plan.dxf.xlsx")); // the default
+        QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("cboFormat"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(child<QComboBox>(form, "cboFormat")->currentText(), QString::fromUtf8("Excel 用 CSV (UTF-8 BOM 付き)"));
+        QCOMPARE(child<QLineEdit>(form, "txtFileS")->text(), QString("plan.dxf.csv"));
+        QCOMPARE(QSettings("dxf2csv", "dxf2csv").value("OutputFormat").toString(), QString("csv-utf-8-bom"));
+
+        QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(QFile::exists(dir().filePath("plan.dxf.csv")));
         QVERIFY(messages_.empty());
+        QCOMPARE(readFile(dir().filePath("plan.dxf.csv")), QByteArray("\xEF\xBB\xBF" "bolt,nut\r\n"));
+
+        // The next window starts with it.
+        Form1 next;
+        QCOMPARE(child<QComboBox>(next, "cboFormat")->currentIndex(), 1);
+    }
+
+    void openHandsTheResultToTheOpener() {
+        Form1 form;
+        form.setDirectoryPath(dir().path());
+        clickFile(form, "plan.dxf");
+        QTest::mouseClick(child<QPushButton>(form, "cmdCul1"), Qt::LeftButton);
+        QVERIFY(readFile(dir().filePath("plan.dxf.xlsx")).startsWith("PK"));
+        QTest::mouseClick(child<QPushButton>(form, "cmdOpen"), Qt::LeftButton);
+        QCOMPARE(opened_, std::vector<QString>{QDir(dir().path()).filePath("plan.dxf.xlsx")});
+        QVERIFY(messages_.empty());
+    }
+
+    void aDroppedDrawingIsChosen() {
+        Form1 form;
+        const QString inner = dir().filePath("sub/inner.dxf");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(inner)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+        QCOMPARE(form.directoryPath(), dir().filePath("sub"));
+        QCOMPARE(child<QLineEdit>(form, "txtFileName")->text(), QString("inner.dxf"));
+        QCOMPARE(child<QLineEdit>(form, "txtFileS")->text(), QString("inner.dxf.xlsx"));
+        QCOMPARE(child<QListWidget>(form, "File1")->currentItem()->text(), QString("inner.dxf"));
+        QVERIFY(messages_.empty());
+
+        // A folder dropped is no drawing: told, and nothing changes.
+        data.setUrls({QUrl::fromLocalFile(dir().filePath("sub/deeper"))});
+        QDragEnterEvent again(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &again);
+        QDropEvent folder(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &folder);
+        QCOMPARE(messages_.size(), std::size_t{1});
+        QCOMPARE(messages_[0].title, QString::fromUtf8("図面ファイルが見つかりません"));
+        QCOMPARE(form.directoryPath(), dir().filePath("sub"));
+
+        // Dropped on a text box, it is still the window's: chosen, not typed into the box.
+        auto* input = child<QLineEdit>(form, "txtFileName");
+        data.setUrls({QUrl::fromLocalFile(dir().filePath("plan.dxf"))});
+        data.setText(dir().filePath("plan.dxf")); // as file managers also offer it
+        QDragEnterEvent onBox(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(input, &onBox);
+        QDropEvent dropOnBox(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(input, &dropOnBox);
+        QCOMPARE(input->text(), QString("plan.dxf"));
+        QCOMPARE(form.directoryPath(), dir().path());
     }
 
     void runWritesTheCsvAndShowsTheReport() {
         Form1 form;
+        chooseFormat(form, 3); // CSV (UTF-8)
         form.setDirectoryPath(dir().path());
         clickFile(form, "plan.dxf");
         QCOMPARE(child<QLineEdit>(form, "txtFileName")->text(), QString("plan.dxf"));
@@ -179,11 +345,11 @@ private slots:
                                                 "計上した材料の総数 : 2\n処理終了\n");
         // The report ends with where the result went, in full; the file lists show it.
         QCOMPARE(report, lines + QString::fromUtf8("出力先 : ") + QDir(dir().path()).filePath("plan.dxf.csv") + "\n");
-        // The file lists show the new CSV, selected, and the input name stays the drawing's.
-        for (const char* list : {"File1", "File2"}) {
-            QVERIFY(child<QListWidget>(form, list)->currentItem() != nullptr);
-            QCOMPARE(child<QListWidget>(form, list)->currentItem()->text(), QString("plan.dxf.csv"));
-        }
+        // File2 shows the new CSV, selected, File1 the drawings only, and the input name stays
+        // the drawing's.
+        QVERIFY(child<QListWidget>(form, "File2")->currentItem() != nullptr);
+        QCOMPARE(child<QListWidget>(form, "File2")->currentItem()->text(), QString("plan.dxf.csv"));
+        QCOMPARE(child<QListWidget>(form, "File1")->findItems("plan.dxf.csv", Qt::MatchExactly).size(), 0);
         QCOMPARE(child<QLineEdit>(form, "txtFileName")->text(), QString("plan.dxf"));
         QCOMPARE(form.windowTitle(), QString::fromUtf8("ファイル操作"));
 
@@ -200,6 +366,7 @@ private slots:
 
     void failedRunKeepsTheWindowUsable() {
         Form1 form;
+        chooseFormat(form, 3); // CSV (UTF-8)
         form.setDirectoryPath(dir().path());
         clickFile(form, "plan.dxf");
         QTest::mouseClick(child<QPushButton>(form, "cmdCul1"), Qt::LeftButton);
@@ -253,12 +420,17 @@ private slots:
         QCOMPARE(form.directoryPath(), QDir::rootPath());
 
         form.setDirectoryPath(dir().path());
-        QStringList files;
-        for (const char* name : {"File1", "File2"}) {
+        writeFile(dir().filePath("parts.XLSX"), "");
+        writeFile(dir().filePath("notes.txt"), "");
+        form.setDirectoryPath(dir().path());
+        // File1 lists the drawings, File2 the results.
+        const std::pair<const char*, QStringList> lists[] = {{"File1", {"broken.dxf", "plan.dxf"}},
+                                                             {"File2", {"parts.XLSX"}}};
+        for (const auto& [name, expected] : lists) {
             auto* list = child<QListWidget>(form, name);
-            files.clear();
+            QStringList files;
             for (int i = 0; i < list->count(); ++i) files << list->item(i)->text();
-            QCOMPARE(files, (QStringList{"broken.dxf", "plan.dxf"}));
+            QCOMPARE(files, expected);
         }
         // Dir1 holds the ancestors and then the subdirectories; activating one enters it.
         QCOMPARE(dirList->item(0)->text(), QDir::rootPath());
@@ -267,7 +439,7 @@ private slots:
         emit dirList->itemActivated(sub[0]);
         QCOMPARE(form.directoryPath(), dir().filePath("sub"));
         QCOMPARE(child<QListWidget>(form, "File1")->item(0)->text(), QString("inner.dxf"));
-        QCOMPARE(child<QListWidget>(form, "File2")->count(), 1);
+        QCOMPARE(child<QListWidget>(form, "File2")->count(), 0);
         const auto up = dirList->findItems(QDir(dir().path()).dirName(), Qt::MatchEndsWith);
         QCOMPARE(up.size(), 1);
         emit dirList->itemActivated(up[0]);

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The Win32 window under Wine and Xvfb, driven from the keyboard as a person would: finds
-# "DXF内容表示", types the names through the access keys, converts a drawing in a folder with a
-# Japanese name with Alt+A, checks the CSV and the caption; then makes a run fail, closes the
-# message box, and checks that the window is still there and converts again. Needs a build
-# made by scripts/build-windows (build-windows/).
+# The Win32 window under Wine and Xvfb, driven from the keyboard as a person would: started
+# with a drawing in a folder with a Japanese name on its command line, converts it to the
+# default workbook with Alt+A; chooses the Shift_JIS CSV with Alt+F and the arrow keys (kept in
+# the registry), types the names through the access keys, converts again and checks the CSV
+# and the caption; then makes a run fail, closes the message box, and checks that the window
+# is still there and converts again, also once made larger. Needs a build made by
+# scripts/build-windows (build-windows/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-windows
@@ -24,13 +26,35 @@ fail() {
 folder="$work/図面"
 mkdir "$folder"
 cp "$root/tests/data/two_tables.dxf" "$folder/plan.dxf"
-cd "$folder"
-"$root/scripts/wine-exec" "$build/dxf2csv-gui.exe" >/dev/null 2>&1 &
+# No output choice remembered from an earlier run: the window starts with the workbook.
+"$root/scripts/wine-exec" reg delete 'HKCU\Software\dxf2csv' /f >/dev/null 2>&1 || true
+# Started elsewhere, with the drawing on the command line as Explorer's "Open with" gives it.
+cd "$work"
+"$root/scripts/wine-exec" "$build/dxf2csv-gui.exe" "$(winepath -w "$folder/plan.dxf")" >/dev/null 2>&1 &
 
 window=$(window_named "DXF内容表示" || true)
 [ -n "$window" ] || fail "no window captioned DXF内容表示"
 keys() { xdotool windowfocus --sync "$window" key --delay 50 "$@"; }
 type_text() { xdotool windowfocus --sync "$window" type --delay 30 "$1"; }
+
+keys alt+a
+[ -n "$(window_named "ファイル操作" 30 || true)" ] || fail "the caption did not become ファイル操作"
+for _ in $(seq 50); do [ -f "$folder/plan.dxf.xlsx" ] && break; sleep 0.2; done
+[ "$(head -c 2 "$folder/plan.dxf.xlsx" 2>/dev/null)" = PK ] || fail "no workbook plan.dxf.xlsx beside the drawing"
+echo "ok: the drawing on the command line was chosen and Alt+A wrote the workbook plan.dxf.xlsx"
+
+# Alt+F and two steps down: the Shift_JIS CSV, remembered in the registry.
+keys alt+f Down Down
+for _ in $(seq 50); do
+  stored=$("$root/scripts/wine-exec" reg query 'HKCU\Software\dxf2csv' /v OutputFormat 2>/dev/null | tr -d '\r' || true)
+  case $stored in *csv-cp932*) break ;; esac
+  sleep 0.2
+done
+case $stored in *csv-cp932*) ;; *) fail "the registry does not hold the choice csv-cp932: $stored" ;; esac
+keys alt+a
+for _ in $(seq 50); do [ -f "$folder/plan.dxf.csv" ] && break; sleep 0.2; done
+cmp -s "$folder/plan.dxf.csv" "$root/tests/data/two_tables.csv" || fail "Alt+F, Down, Down and Alt+A did not write the Shift_JIS CSV plan.dxf.csv"
+echo "ok: Alt+F and the arrow keys chose the Shift_JIS CSV, kept in the registry; Alt+A wrote plan.dxf.csv"
 
 # Alt+N and Alt+S go to the two names (a label's access key moves to its text box).
 keys alt+n && type_text "plan.dxf"
@@ -58,6 +82,14 @@ keys alt+a
 for _ in $(seq 100); do [ -f "$folder/plan.csv" ] && break; sleep 0.2; done
 cmp -s "$folder/plan.csv" "$root/tests/data/two_tables.csv" || fail "the window did not convert after the failure"
 echo "ok: the window converted again after the failure"
+
+# Made larger, the window still converts.
+rm "$folder/plan.csv"
+xdotool windowsize --sync "$window" 900 700
+keys alt+a
+for _ in $(seq 100); do [ -f "$folder/plan.csv" ] && break; sleep 0.2; done
+cmp -s "$folder/plan.csv" "$root/tests/data/two_tables.csv" || fail "the window did not convert once made larger"
+echo "ok: the window converted once made larger"
 
 # Alt+X ends the program.
 keys alt+x

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Starts the Win32 window under Wine and Xvfb in examples/, converts the sample drawing with
-# Alt+A and saves a PNG of the window (default docs/window-windows.png).
+# Starts the Win32 window under Wine and Xvfb with the sample drawing on its command line (no
+# choice remembered: the default workbook), converts it with Alt+A and saves a PNG of the
+# window (default docs/window-windows.png).
 #   tests/ui/screenshot-windows.sh [OUT.png]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,11 +15,10 @@ trap 'stop_display; rm -rf "$work"' EXIT
 mkdir "$work/図面"
 cp "$root/examples/parts_list.dxf" "$work/図面/"
 cd "$work/図面"
-"$root/scripts/wine-exec" "$build/dxf2csv-gui.exe" >/dev/null 2>&1 &
+"$root/scripts/wine-exec" reg delete 'HKCU\Software\dxf2csv' /f >/dev/null 2>&1 || true
+"$root/scripts/wine-exec" "$build/dxf2csv-gui.exe" parts_list.dxf >/dev/null 2>&1 &
 window=$(window_named "DXF内容表示")
 [ -n "$window" ] || { echo "screenshot-windows: no window" >&2; exit 1; }
-xdotool windowfocus --sync "$window" key alt+n type "parts_list.dxf"
-xdotool windowfocus --sync "$window" key alt+s type "parts_list.dxf.csv"
 xdotool windowfocus --sync "$window" key alt+a
 window_named "ファイル操作" 30 >/dev/null
 sleep 1

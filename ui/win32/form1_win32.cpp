@@ -4,6 +4,9 @@
 #include "form1_layout.h"
 #include "platform/wide_text_windows.h"
 
+#include <shellapi.h>
+
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -50,7 +53,23 @@ const ControlTemplate kControls[] = {
     {kLabel3, L"STATIC", "Label3", captions::kLabel3, SS_LEFT, 0},
     {kTxtFileR, L"EDIT", "txtFileR", captions::kDefaultTolerance, kEdit, WS_EX_CLIENTEDGE},
     {kFile2, L"LISTBOX", "File2", "", kList, WS_EX_CLIENTEDGE},
+    {kLabel4, L"STATIC", "Label4", captions::kLabel4, SS_LEFT, 0},
+    {kCboFormat, L"COMBOBOX", "cboFormat", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0},
 };
+
+/// The window's style: a frame a user can drag and a maximise box; the window paints around
+/// its controls, never over them, so that a resize does not flicker.
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+bool isCombo(ControlId id) { return id == kDrive1 || id == kCboFormat; }
+
+/// `function` of user32 by its name, or nothing on a Windows too old to have it.
+template <class Function>
+Function user32Function(const char* name) {
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"user32.dll"), name);
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
+}
 
 std::wstring textOf(HWND control) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
@@ -78,19 +97,59 @@ void registerForm1Class(HINSTANCE instance) {
     RegisterClassExW(&windowClass);
 }
 
-Form1::Form1(HINSTANCE instance) : logic_(*this, fileSystem_) {
+Form1::Form1(HINSTANCE instance) : logic_(*this, fileSystem_, preferences_) {
     const HDC screen = GetDC(nullptr);
     dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+    systemDpi_ = dpi_;
     ReleaseDC(nullptr, screen);
-    // A fixed size, as the Qt window's: the client area is the layout's, in pixels.
-    constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame{0, 0, pixels(layout::kClientWidth), pixels(layout::kClientHeight)};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_CONTROLPARENT);
-    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, widen(captions::kStart).c_str(), kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                              instance, this);
+    // The client area starts as the layout's, in pixels; it is made no smaller.
+    const SIZE least = leastSize();
+    window_ = CreateWindowExW(kExStyle, kClassName, widen(captions::kStart).c_str(), kStyle, CW_USEDEFAULT,
+                              CW_USEDEFAULT, least.cx, least.cy, nullptr, nullptr, instance, this);
     if (window_ == nullptr) throw std::runtime_error(platform::systemMessage(GetLastError()));
+    // Made on a screen of another scale than the system's: at that screen's DPI (Windows 10,
+    // version 1607 on, tells it).
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = user32Function<DpiForWindow>("GetDpiForWindow");
+    if (const int actual = dpiForWindow != nullptr ? static_cast<int>(dpiForWindow(window_)) : 0;
+        actual > 0 && actual != dpi_) {
+        dpi_ = actual;
+        makeFont();
+        const SIZE size = leastSize();
+        SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placeControls();
+    }
     logic_.start();
+}
+
+SIZE Form1::leastSize() const {
+    RECT frame{0, 0, pixels(layout::kClientWidth), pixels(layout::kClientHeight)};
+    // The frame at the window's DPI where Windows can tell it (10, version 1607 on).
+    using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjustForDpi = user32Function<AdjustForDpi>("AdjustWindowRectExForDpi");
+    if (adjustForDpi != nullptr) adjustForDpi(&frame, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi_));
+    else AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Form1::makeFont() {
+    // The system's message font, given at the system's DPI, at the window's.
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, dpi_, systemDpi_);
+    const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    const HDC screen = GetDC(window_);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW text{};
+    GetTextMetricsW(screen, &text);
+    SelectObject(screen, previous);
+    ReleaseDC(window_, screen);
+    textHeight_ = text.tmHeight + text.tmExternalLeading;
+    for (const ControlTemplate& made : kControls)
+        SendMessageW(control(made.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (font_ != nullptr) DeleteObject(font_);
+    font_ = font;
 }
 
 Form1::~Form1() {
@@ -124,6 +183,30 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         buildControls();
+        DragAcceptFiles(window_, TRUE);
+        return 0;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) placeControls();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        const SIZE least = leastSize();
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {least.cx, least.cy};
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        // Moved to a screen of another scale: the controls, their font and the window at its
+        // DPI, the window where Windows suggests.
+        dpi_ = HIWORD(wParam);
+        makeFont();
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        placeControls();
+        return 0;
+    }
+    case WM_DROPFILES:
+        onDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
@@ -164,26 +247,59 @@ LRESULT Form1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Form1::buildControls() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    font_ = CreateFontIndirectW(&metrics.lfMessageFont);
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     for (const ControlTemplate& made : kControls) {
-        const layout::Place& at = layout::placeOf(made.name);
-        const bool combo = made.id == kDrive1;
-        const HWND control = CreateWindowExW(
-            made.exStyle, made.windowClass, widen(made.caption).c_str(), WS_CHILD | WS_VISIBLE | made.style,
-            pixels(at.left), pixels(at.top), pixels(at.width), pixels(combo ? kDropDownHeight : at.height),
-            window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(made.id)), instance, nullptr);
+        (void)layout::placeOf(made.name); // a name the layout lacks fails here, before any use
+        const HWND control = CreateWindowExW(made.exStyle, made.windowClass, widen(made.caption).c_str(),
+                                             WS_CHILD | WS_VISIBLE | made.style, 0, 0, 0, 0, window_,
+                                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(made.id)), instance, nullptr);
         if (control == nullptr) throw std::runtime_error(std::string("cannot create ") + made.name);
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-        if (combo) { // the closed box is as high as the layout says
-            const int field = pixels(at.height) - 2 * GetSystemMetrics(SM_CYEDGE) - 2;
-            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
-        }
     }
+    makeFont();
+    for (const OutputChoiceItem& item : outputChoiceItems())
+        SendMessageW(control(kCboFormat), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(item.caption).c_str()));
     SendMessageW(control(kTxtDis), EM_SETLIMITTEXT, 0, 0); // no 32K limit on the report
+    placeControls();
+}
+
+void Form1::placeControls() {
+    RECT client{};
+    GetClientRect(window_, &client);
+    const int extraWidth = client.right - pixels(layout::kClientWidth);
+    const int extraHeight = client.bottom - pixels(layout::kClientHeight);
+    const int edges = 2 * GetSystemMetrics(SM_CYEDGE);
+    for (const ControlTemplate& made : kControls) {
+        const layout::Rect at = layout::pixelRect(layout::placeOf(made.name), [this](int twips) { return pixels(twips); },
+                                                  extraWidth, extraHeight);
+        const HWND control = this->control(made.id);
+        int height = at.height;
+        if (isCombo(made.id)) {
+            // The closed box is as high as the layout says, or as its font needs where that
+            // is more (a large font would cut "c:" in half); the window holds the drop-down.
+            const int field = std::max(at.height - edges - 2, textHeight_);
+            SendMessageW(control, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+            height = pixels(kDropDownHeight);
+        } else if (const std::wstring_view kind = made.windowClass;
+                   kind == L"LISTBOX" || (kind == L"EDIT" && (made.style & ES_MULTILINE) != 0)) {
+            // scrolls: any height shows its text
+        } else if (kind == L"STATIC") {
+            height = std::max(height, textHeight_);
+        } else {
+            height = std::max(height, textHeight_ + edges + 4); // an edit box's or a button's frame
+        }
+        MoveWindow(control, at.left, at.top, at.width, height, TRUE);
+    }
+    // All of it anew: a label moved into ground the window had still to paint stayed blank.
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Form1::onDropFiles(HDROP drop) {
+    // The first file dropped is chosen; a folder or anything else is told as no drawing.
+    const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    std::wstring path(length + 1, L'\0');
+    path.resize(DragQueryFileW(drop, 0, path.data(), length + 1));
+    DragFinish(drop);
+    if (!path.empty()) logic_.chooseDrawing(narrow(path));
 }
 
 void Form1::onCommand(int id, int code) {
@@ -200,13 +316,27 @@ void Form1::onCommand(int id, int code) {
     case kCmdCul1:
         if (code == BN_CLICKED) logic_.run();
         break;
+    case kCmdCul2:
+        if (code == BN_CLICKED) logic_.runAll();
+        break;
+    case kCmdOpen:
+        if (code == BN_CLICKED) logic_.openResult();
+        break;
+    case kCboFormat:
+        if (code == CBN_SELCHANGE) {
+            const auto index = SendMessageW(control(kCboFormat), CB_GETCURSEL, 0, 0);
+            const auto items = outputChoiceItems();
+            if (index >= 0 && static_cast<std::size_t>(index) < items.size())
+                logic_.outputChosen(items[static_cast<std::size_t>(index)].choice);
+        }
+        break;
     case kCmdExit:
         if (code == BN_CLICKED) DestroyWindow(window_);
         break;
     case IDOK: // Enter, as IsDialogMessage reports it: opens the folder chosen in Dir1
         if (GetFocus() == control(kDir1)) onDirActivated();
         break;
-    default: // cmdCul2 and cmdOpen do nothing
+    default:
         break;
     }
 }
@@ -272,11 +402,11 @@ void Form1::fillFolders(const std::vector<FolderLine>& lines, std::size_t curren
     InvalidateRect(list, nullptr, TRUE);
 }
 
-void Form1::fillFiles(const std::vector<std::string>& names) {
-    for (const ControlId id : {kFile1, kFile2}) {
+void Form1::fillFiles(const std::vector<std::string>& drawings, const std::vector<std::string>& results) {
+    for (const auto& [id, names] : {std::pair{kFile1, &drawings}, std::pair{kFile2, &results}}) {
         const HWND list = control(id);
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
-        for (const std::string& name : names) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(name).c_str()));
+        for (const std::string& name : *names) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(name).c_str()));
     }
 }
 
@@ -287,6 +417,28 @@ void Form1::selectFile(const std::string& name) {
         const LRESULT at = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(widen(name).c_str()));
         if (at != LB_ERR) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     }
+}
+
+std::string Form1::selectedResult() const {
+    const HWND list = control(kFile2);
+    const auto index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (index < 0) return {};
+    std::wstring name(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0)) + 1, L'\0');
+    name.resize(static_cast<std::size_t>(
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(name.data()))));
+    return narrow(name);
+}
+
+void Form1::showOutputChoice(OutputChoice choice) {
+    // A selection set by a message sends no notification.
+    SendMessageW(control(kCboFormat), CB_SETCURSEL, indexOf(choice), 0);
+}
+
+bool Form1::openWithSystem(const std::string& path) {
+    // ShellExecute's result is above 32 on success (a pseudo-handle, kept for 16-bit Windows).
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(window_, L"open", widen(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
 }
 
 void Form1::showMessageBox(const Message& message) {

@@ -1,13 +1,16 @@
 #pragma once
 // The main window as a native Win32 window: the same controls, captions, access keys, tab
-// order and layout (in twips, at the system DPI) as the Qt Form1. It creates and places its
-// controls and hands every event to WindowLogic, which tells it what to show.
+// order and layout (in twips, at its screen's DPI) as the Qt Form1, resizable the same way. It
+// creates and places its controls and hands every event to WindowLogic, which tells it what to
+// show; a drawing dropped on it from Explorer is chosen.
 
 #include "window_file_system.h"
 #include "window_logic.h"
+#include "window_preferences.h"
 #include "window_view.h"
 
 #include <windows.h>
+#include <shellapi.h> // HDROP
 
 #include <string>
 #include <vector>
@@ -17,7 +20,7 @@ namespace dxf2csv {
 /// The controls' IDs; each control's name in the Qt window is in form1_win32.cpp's table.
 enum ControlId : int {
     kDrive1 = 101, kDir1, kFile1, kLabel1, kTxtFileName, kCmdCul1, kCmdOpen, kCmdCul2, kCmdExit,
-    kTxtDis, kLabel2, kTxtFileS, kLabel3, kTxtFileR, kFile2,
+    kTxtDis, kLabel2, kTxtFileS, kLabel3, kTxtFileR, kFile2, kLabel4, kCboFormat,
 };
 
 class Form1 : private WindowView {
@@ -35,6 +38,8 @@ public:
     const std::string& directoryPath() const { return logic_.folder(); }
     /// Makes `path` Dir1's folder, as a user's navigation would; the file lists follow.
     void setDirectoryPath(const std::string& path) { logic_.openFolder(path); }
+    /// Chooses the drawing at `path` as if picked in the lists (from the command line).
+    void chooseDrawing(const std::string& path) { logic_.chooseDrawing(path); }
     /// The pixels of a length in twips at the window's DPI.
     int pixels(int twips) const;
 
@@ -46,7 +51,15 @@ private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void buildControls();
+    /// Places every control for the client area's size: the layout's place, txtDis taking the
+    /// extra room, and no box lower than its font needs.
+    void placeControls();
+    /// The window's size for the layout's client area: the least it is made.
+    SIZE leastSize() const;
+    /// Gives every control the system's message font at the window's DPI.
+    void makeFont();
     void onCommand(int id, int code);
+    void onDropFiles(HDROP drop);
     void onDriveChanged();
     void onDirActivated();
     void onFileChosen();
@@ -61,17 +74,23 @@ private:
     void fillDrives(const std::vector<Volume>& volumes, std::size_t current) override;
     void chooseDrive(std::size_t index) override;
     void fillFolders(const std::vector<FolderLine>& lines, std::size_t current) override;
-    void fillFiles(const std::vector<std::string>& names) override;
+    void fillFiles(const std::vector<std::string>& drawings, const std::vector<std::string>& results) override;
     void selectFile(const std::string& name) override;
+    std::string selectedResult() const override;
+    void showOutputChoice(OutputChoice choice) override;
+    bool openWithSystem(const std::string& path) override;
     void showMessageBox(const Message& message) override;
 
     HWND window_ = nullptr;
     HWND lastFocus_ = nullptr;
     HFONT font_ = nullptr;
-    int dpi_ = 96;
+    int textHeight_ = 0; ///< of a line in font_, in pixels
+    int dpi_ = 96;       ///< of the screen the window is on
+    int systemDpi_ = 96; ///< at which the system gives its fonts
     std::vector<std::string> dirPaths_;   ///< the folder of each line of Dir1
     std::vector<std::string> driveRoots_; ///< the root of each line of Drive1
     WindowFileSystem fileSystem_;
+    WindowPreferences preferences_;
     WindowLogic logic_;
 };
 

@@ -116,4 +116,14 @@ bool WindowFileSystem::liesIn(const std::string& folder, const std::string& root
                                 static_cast<int>(folderRoot.size()), TRUE) == CSTR_EQUAL;
 }
 
+std::optional<FilePlace> WindowFileSystem::locateFile(const std::string& path) const {
+    if (path.empty()) return std::nullopt;
+    const std::wstring full = fullPath(widen(path));
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    const std::size_t cut = full.find_last_of(L'\\');
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || cut == std::wstring::npos)
+        return std::nullopt;
+    return FilePlace{narrow(fullPath(full.substr(0, cut + 1))), narrow(full.substr(cut + 1))};
+}
+
 } // namespace dxf2csv
