@@ -25,13 +25,14 @@ struct Converted {
 /// inside it use no wider one), so that every classifier is tested.
 template <class Body>
 void withEachInstructionSet(Body body) {
-    for (const InstructionSet set : {InstructionSet::Avx2, InstructionSet::Sse2, InstructionSet::Portable}) {
+    for (const InstructionSet set : {InstructionSet::Avx512Vbmi, InstructionSet::Avx512, InstructionSet::Avx2,
+                                     InstructionSet::Sse2, InstructionSet::Portable}) {
         limitInstructionSetForTesting(set);
         if (widestInstructionSet() != set) continue; // the processor lacks it
-        SCOPED_TRACE(set == InstructionSet::Avx2 ? "AVX2" : set == InstructionSet::Sse2 ? "SSE2" : "portable");
+        SCOPED_TRACE(instructionSetName(set));
         body();
     }
-    limitInstructionSetForTesting(InstructionSet::Avx2);
+    limitInstructionSetForTesting(InstructionSet::Avx512Vbmi);
 }
 
 /// Converts `drawing` in memory. Fails the test if the run throws.

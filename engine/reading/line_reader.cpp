@@ -37,7 +37,7 @@ LineReader::LineReader(ByteSource& source, std::size_t blockSize, std::string na
       name_(std::move(name)),
       longestLine_(longestLine),
       skipper_(skipper),
-      buffer_(new char[blockSize + kPadding]),
+      buffer_(new (std::align_val_t{64}) char[blockSize + kPadding]),
       capacity_(blockSize),
       instructions_(widestInstructionSet()) {
     std::memset(buffer_.get() + capacity_, 0, kPadding);
@@ -56,7 +56,7 @@ void LineReader::refill() {
             throw RunFailure(FailureKind::LineTooLong, name_, lineNumber_ + 1, Detail::NoLineEnd,
                              {std::to_string(longestLine_)});
         capacity_ *= 2;
-        std::unique_ptr<char[]> larger(new char[capacity_ + kPadding]);
+        std::unique_ptr<char[], AlignedDelete> larger(new (std::align_val_t{64}) char[capacity_ + kPadding]);
         std::memcpy(larger.get(), buffer_.get(), end_);
         std::memset(larger.get() + capacity_, 0, kPadding);
         buffer_ = std::move(larger);

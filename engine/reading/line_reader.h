@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,9 @@ struct PassedOver {
     std::size_t next = 0;
 };
 
-/// Finds whole lines to pass over in data[begin, end), where `begin` starts a line. The bytes
-/// may be read up to 64 past `end` (they are there, but are no data).
+/// Finds whole lines to pass over in data[begin, end), where `begin` starts a line. `data` is
+/// aligned to 64 bytes, and the whole 64-byte blocks that hold data[begin, end) may be read
+/// (the bytes around the data are there, but are no data).
 using LineSkipper = PassedOver (*)(const char* data, std::size_t begin, std::size_t end);
 
 /// What a line handler asks for next.
@@ -126,7 +128,12 @@ private:
     std::string name_;
     std::size_t longestLine_;
     LineSkipper skipper_;
-    std::unique_ptr<char[]> buffer_; ///< capacity_ bytes and a zeroed padding; not zero-filled
+    /// Frees memory from aligned new[].
+    struct AlignedDelete {
+        void operator()(char* p) const noexcept { ::operator delete[](p, std::align_val_t{64}); }
+    };
+    /// capacity_ bytes and a zeroed padding, aligned to 64 bytes; not zero-filled.
+    std::unique_ptr<char[], AlignedDelete> buffer_;
     std::size_t capacity_;
     InstructionSet instructions_;
     std::size_t begin_ = 0;       ///< start of the next line
