@@ -1,9 +1,25 @@
 #include "reading/instruction_set.h"
 
+#include <cstdlib>
+#include <string_view>
+
 namespace dxf2csv {
 namespace {
 
-InstructionSet g_limit = InstructionSet::Avx512Vbmi;
+/// DXF2CSV_ISA names the widest set to use (portable, sse2, avx2, avx512, avx512vbmi), to time
+/// one path against another on the same processor. It can only narrow what the processor has;
+/// unset, or naming no set, it limits nothing.
+InstructionSet limitFromEnvironment() noexcept {
+    const char* told = std::getenv("DXF2CSV_ISA");
+    const std::string_view name = told != nullptr ? told : "";
+    if (name == "portable") return InstructionSet::Portable;
+    if (name == "sse2") return InstructionSet::Sse2;
+    if (name == "avx2") return InstructionSet::Avx2;
+    if (name == "avx512") return InstructionSet::Avx512;
+    return InstructionSet::Avx512Vbmi;
+}
+
+InstructionSet g_limit = limitFromEnvironment();
 
 InstructionSet processorSet() noexcept {
 #if defined(__x86_64__)

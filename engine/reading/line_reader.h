@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -34,7 +35,10 @@ enum class LineFlow {
 };
 
 /// Lines end at CR LF, at a lone CR and at a lone LF; the terminator is not part of the line.
-/// Memory is one block plus the longest line.
+/// Memory is one block plus the longest line. A source that maps its bytes (a large file) is
+/// read in place, without a copy, up to its last 64 bytes, and the lines from there on from a
+/// block; the pages behind the reader are released as it goes, so that memory stays at a window
+/// of the mapping.
 class LineReader {
 public:
     static constexpr std::size_t kDefaultBlock = std::size_t{256} << 10;
@@ -56,7 +60,7 @@ public:
         // Line ends are found 64 bytes at a time as bit masks; within a window the positions
         // live in locals and each line is handed out without looking at its bytes again.
         for (;;) {
-            const char* data = buffer_.get();
+            const char* data = data_;
             const std::size_t windowStart = windowStart_;
             const std::uint64_t crlf = crlf_;
             std::uint64_t ends = ends_;
@@ -78,7 +82,9 @@ public:
                     return;
                 }
                 if (flow == LineFlow::PassOver && skipper_ != nullptr) {
-                    const PassedOver passed = skipper_(data, begin, end_);
+                    // No line longer than the longest allowed is passed over unseen.
+                    const std::size_t end = end_ - begin > longestLine_ ? begin + longestLine_ : end_;
+                    const PassedOver passed = skipper_(data, begin, end);
                     if (passed.lines != 0) {
                         // Go on after them, with windows from there.
                         number += passed.lines;
@@ -123,8 +129,13 @@ private:
     void scanWindow();
     /// Forgets the masks; scanning goes on at the next line.
     void restartScan();
+    /// Reading a mapping in place: releases the pages behind the reader, and refuses a line
+    /// longer than the longest allowed as reading in blocks does (`ends`: the window's ends).
+    void checkMappedWindow(std::uint64_t ends);
+    /// Goes on from the mapping's last bytes to reading them in blocks.
+    void leaveMapping();
 
-    ByteSource& source_;
+    ByteSource* source_; ///< the source, or tail_ after the mapping
     std::string name_;
     std::size_t longestLine_;
     LineSkipper skipper_;
@@ -135,6 +146,11 @@ private:
     /// capacity_ bytes and a zeroed padding, aligned to 64 bytes; not zero-filled.
     std::unique_ptr<char[], AlignedDelete> buffer_;
     std::size_t capacity_;
+    const char* data_;              ///< the bytes: the buffer, or the mapping while reading it in place
+    std::string_view mapped_;       ///< the source's mapped bytes, when it maps them
+    bool inMapping_ = false;        ///< data_ is the mapping
+    std::optional<MemorySource> tail_; ///< the mapping's last bytes, read in blocks
+    std::size_t releaseAt_ = 0;     ///< the next offset at which the pages behind are released
     InstructionSet instructions_;
     std::size_t begin_ = 0;       ///< start of the next line
     std::size_t end_ = 0;         ///< end of the bytes read

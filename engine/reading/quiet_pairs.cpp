@@ -105,12 +105,20 @@ struct Carry {
 /// Without a loud byte the run passes over everything up to the last code line that starts
 /// before `end` (a pair ending at `end` itself is handed out, as its last line end may be a CR
 /// whose LF is not read yet).
+/// How far ahead of the block being decided its bytes are asked for: 32 blocks, about the time
+/// memory takes to answer (1 KiB and 4 KiB measured alike, nothing ahead a third slower).
+constexpr std::size_t kPrefetchAhead = 2048;
+
 template <PairMasks (*kClassify)(const char*), std::uint64_t (*kPrefixXor)(std::uint64_t)>
 inline PassedOver quietRun(const char* data, std::size_t begin, std::size_t end) noexcept {
     PassedOver whole{0, begin}; // up to the last code line start found
     std::int64_t lines = 0;     // the line starts in the blocks before this one
     Carry before;
     for (std::size_t block = begin & ~std::size_t{63}; block < end; block += 64) {
+        // Memory the reader maps is read straight from the file cache: asking for the bytes
+        // ahead keeps the processor from waiting for each block (a block takes longer to
+        // decide than the hardware's own prefetching runs ahead).
+        __builtin_prefetch(data + block + kPrefetchAhead);
         const PairMasks m = kClassify(data + block);
         std::uint64_t valid = ~std::uint64_t{0};
         if (block < begin) valid <<= begin - block;
