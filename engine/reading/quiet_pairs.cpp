@@ -59,16 +59,18 @@ constexpr std::uint64_t prefixXorByShifts(std::uint64_t x) noexcept {
 
 /// x seen K bytes later: bit i holds the bit of byte i - K, whose low bits come from `below`,
 /// the same mask of the block before. For K = 1, x = 0b0110 and below's top bit set: 0b1101.
+/// (As one 128-bit shift, the processor's double shift.)
 template <unsigned K>
 constexpr std::uint64_t bytesBack(std::uint64_t x, std::uint64_t below) noexcept {
+#if defined(__SIZEOF_INT128__)
+    return static_cast<std::uint64_t>(((static_cast<unsigned __int128>(x) << 64) | below) >> (64 - K));
+#else
     return (x << K) | (below >> (64 - K));
+#endif
 }
 
-/// Bits 0..i.
-constexpr std::uint64_t upToBit(unsigned i) noexcept { return ~std::uint64_t{0} >> (63 - i); }
-
-/// The classes of one block and what carries over to the next: the masks of the block before
-/// (for the bytes 1 to 4 back) and the parity of the lines begun before it.
+/// What a block passes on to the next: the masks the next one looks back into (the bytes 1 to
+/// 4 back), and the parity of the lines begun before it.
 struct Carry {
     std::uint64_t cr = 0, lf = 0, digit = 0, zero = 0, zeroCode = 0;
     std::uint64_t parity = 0; ///< all ones when the block starts inside a value line
@@ -110,55 +112,76 @@ struct Carry {
 constexpr std::size_t kPrefetchAhead = 2048;
 
 template <PairMasks (*kClassify)(const char*), std::uint64_t (*kPrefixXor)(std::uint64_t)>
-inline PassedOver quietRun(const char* data, std::size_t begin, std::size_t end) noexcept {
-    PassedOver whole{0, begin}; // up to the last code line start found
-    std::int64_t lines = 0;     // the line starts in the blocks before this one
-    Carry before;
-    for (std::size_t block = begin & ~std::size_t{63}; block < end; block += 64) {
+class QuietScan {
+public:
+    explicit QuietScan(std::size_t begin) noexcept : next_(begin) {}
+
+    /// Decides the block at data + block, of which the bytes `valid` lie in the span (all of
+    /// them unless kEdge). False when a loud pair starts in it or before it.
+    template <bool kEdge>
+    [[gnu::always_inline]] bool step(const char* data, std::size_t block, std::uint64_t valid) noexcept {
         // Memory the reader maps is read straight from the file cache: asking for the bytes
         // ahead keeps the processor from waiting for each block (a block takes longer to
         // decide than the hardware's own prefetching runs ahead).
         __builtin_prefetch(data + block + kPrefetchAhead);
         const PairMasks m = kClassify(data + block);
-        std::uint64_t valid = ~std::uint64_t{0};
-        if (block < begin) valid <<= begin - block;
-        if (end - block < 64) valid &= firstBytes(end - block);
-        const std::uint64_t cr = m[kCr] & valid;
-        const std::uint64_t lf = m[kLf] & valid;
-        const std::uint64_t digit = m[kDigit] & valid;
-        const std::uint64_t zero = m[kZero] & valid;
-        const std::uint64_t crBack = bytesBack<1>(cr, before.cr);
-        const std::uint64_t lineStarts = (bytesBack<1>(lf, before.lf) | (crBack & ~lf)) & valid;
-        const std::uint64_t valueLines = kPrefixXor(lineStarts) ^ before.parity;
-        const std::uint64_t codeLines = valid & ~valueLines;
-        const std::uint64_t codeText = codeLines & ~(cr | lf);
-        const std::uint64_t codeEnds = codeLines & (cr | (lf & ~crBack));
-        const std::uint64_t digit1 = bytesBack<1>(digit, before.digit);
-        const std::uint64_t digit2 = bytesBack<2>(digit, before.digit);
-        const std::uint64_t fiveDigits = digit & digit1 & digit2 & bytesBack<3>(digit, before.digit) &
-                                         bytesBack<4>(digit, before.digit);
-        const std::uint64_t zeroBack = bytesBack<1>(zero, before.zero);
-        const std::uint64_t zeroCode = codeEnds & zeroBack & ~digit2;
-        const std::uint64_t afterZero = bytesBack<1>(zeroCode, before.zeroCode) | bytesBack<2>(zeroCode, before.zeroCode);
-        const std::uint64_t loud = (codeText & ~(digit | m[kBlank]))           // a sign, point, tab...
-                                   | (codeText & m[kBlank] & digit1)           // a blank after a digit
-                                   | (codeText & fiveDigits)                   // may not fit 16 bits
-                                   | (codeText & digit & zeroBack & ~digit2)   // a leading zero
-                                   | (codeEnds & ~digit1)                      // empty, or a blank last
-                                   | (lineStarts & valueLines & afterZero & (m[kActive] | cr | lf));
-        // Where the pairs before the loud one end: the last code line start at or before it.
-        const std::uint64_t upTo = loud != 0 ? loud ^ (loud - 1) : ~std::uint64_t{0};
+        const auto inSpan = [valid](std::uint64_t mask) { return kEdge ? mask & valid : mask; };
+        const std::uint64_t cr = inSpan(m[kCr]);
+        const std::uint64_t lf = inSpan(m[kLf]);
+        const std::uint64_t digit = inSpan(m[kDigit]);
+        const std::uint64_t zero = inSpan(m[kZero]);
+        const std::uint64_t crBack = bytesBack<1>(cr, before_.cr);
+        const std::uint64_t lineStarts = inSpan(bytesBack<1>(lf, before_.lf) | (crBack & ~lf));
+        const std::uint64_t valueLines = kPrefixXor(lineStarts) ^ before_.parity;
+        const std::uint64_t codeLines = inSpan(~valueLines);
+        const std::uint64_t terminatorStarts = cr | (lf & ~crBack);
+        const std::uint64_t digit1 = bytesBack<1>(digit, before_.digit);
+        const std::uint64_t notDigit2 = ~bytesBack<2>(digit, before_.digit);
+        const std::uint64_t zeroBack = bytesBack<1>(zero, before_.zero);
+        const std::uint64_t zeroCode = codeLines & terminatorStarts & zeroBack & notDigit2;
+        const std::uint64_t afterZero = bytesBack<1>(zeroCode, before_.zeroCode) | bytesBack<2>(zeroCode, before_.zeroCode);
+        const std::uint64_t fiveDigits = digit1 & ~notDigit2 & bytesBack<3>(digit, before_.digit) &
+                                         bytesBack<4>(digit, before_.digit);
+        const std::uint64_t loudInCode = (~(digit | m[kBlank] | cr | lf))       // a sign, point, tab...
+                                         | (m[kBlank] & digit1)                 // a blank after a digit
+                                         | (digit & fiveDigits)                 // may not fit 16 bits
+                                         | (digit & zeroBack & notDigit2)       // a leading zero
+                                         | (terminatorStarts & ~digit1);        // empty, or a blank last
+        const std::uint64_t loud = (codeLines & loudInCode) |
+                                   (lineStarts & valueLines & afterZero & (m[kActive] | cr | lf));
+        // The pairs before the loud one end at the last code line start at or before it.
+        const std::uint64_t upTo = loud ^ (loud - 1); // all bits when loud is 0
         const std::uint64_t codeStarts = lineStarts & ~valueLines & upTo;
-        if (codeStarts != 0) {
-            const auto last = static_cast<unsigned>(63 - __builtin_clzll(codeStarts));
-            whole = {lines + __builtin_popcountll(lineStarts & upToBit(last)), block + last};
-        }
-        if (loud != 0) break;
-        lines += __builtin_popcountll(lineStarts);
-        before = {cr, lf, digit, zero, zeroCode,
-                  static_cast<std::uint64_t>(static_cast<std::int64_t>(valueLines) >> 63)};
+        codeStarts_ += __builtin_popcountll(codeStarts);
+        if (codeStarts != 0) next_ = block + static_cast<unsigned>(63 - __builtin_clzll(codeStarts));
+        before_ = {cr, lf, digit, zero, zeroCode, static_cast<std::uint64_t>(static_cast<std::int64_t>(valueLines) >> 63)};
+        return loud == 0;
     }
-    return whole;
+
+    /// The code lines after `begin` start every other line, so each passes over a pair.
+    PassedOver passed() const noexcept { return {2 * codeStarts_, next_}; }
+
+private:
+    Carry before_;
+    std::int64_t codeStarts_ = 0; ///< code line starts found after `begin`
+    std::size_t next_;            ///< the last of them, or `begin`
+};
+
+template <PairMasks (*kClassify)(const char*), std::uint64_t (*kPrefixXor)(std::uint64_t)>
+inline PassedOver quietRun(const char* data, std::size_t begin, std::size_t end) noexcept {
+    QuietScan<kClassify, kPrefixXor> scan(begin);
+    std::size_t block = begin & ~std::size_t{63};
+    // The first block may start before the span and the last end after it; those between are
+    // whole.
+    if (block < begin || end - block < 64) {
+        if (!scan.template step<true>(data, block, (~std::uint64_t{0} << (begin - block)) & firstBytes(end - block)))
+            return scan.passed();
+        block += 64;
+    }
+    for (; block + 64 <= end; block += 64)
+        if (!scan.template step<false>(data, block, ~std::uint64_t{0})) return scan.passed();
+    if (block < end) scan.template step<true>(data, block, firstBytes(end - block));
+    return scan.passed();
 }
 
 PairMasks pairBytesPortable(const char* p) noexcept { return byte_classes::classifyPortable<kPairBytes>(p); }
