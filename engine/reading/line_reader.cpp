@@ -15,6 +15,9 @@ constexpr std::size_t kPadding = 64;
 // mapped at any time stays near this (and the longest line).
 constexpr std::size_t kReleaseStep = std::size_t{4} << 20;
 
+// How far ahead of a window its bytes are asked for (as measured for the skipper).
+constexpr std::size_t kPrefetchAhead = 2048;
+
 ClassMasks<2> lineEndBytesPortable(const char* p) { return byte_classes::classifyPortable<kLineEndBytes>(p); }
 
 #if DXF2CSV_X86
@@ -22,12 +25,21 @@ ClassMasks<2> lineEndBytesSse2(const char* p) { return byte_classes::classifySse
 __attribute__((target("avx2"))) ClassMasks<2> lineEndBytesAvx2(const char* p) {
     return byte_classes::classifyAvx2<kLineEndBytes>(p);
 }
+// Two comparisons: the table lookup of VBMI would not be quicker.
+__attribute__((target("avx512f,avx512bw"))) ClassMasks<2> lineEndBytesAvx512(const char* p) {
+    return byte_classes::classifyAvx512<kLineEndBytes>(p);
+}
 #endif
 
 ClassMasks<2> lineEndBytes(const char* p, InstructionSet set) {
 #if DXF2CSV_X86
-    if (set == InstructionSet::Avx2) return lineEndBytesAvx2(p);
-    if (set == InstructionSet::Sse2) return lineEndBytesSse2(p);
+    switch (set) {
+    case InstructionSet::Avx512Vbmi:
+    case InstructionSet::Avx512: return lineEndBytesAvx512(p);
+    case InstructionSet::Avx2: return lineEndBytesAvx2(p);
+    case InstructionSet::Sse2: return lineEndBytesSse2(p);
+    case InstructionSet::Portable: break;
+    }
 #endif
     (void)set;
     return lineEndBytesPortable(p);
@@ -108,6 +120,9 @@ void LineReader::scanWindow() {
     windowStart_ = nextWindow_;
     nextWindow_ += 64;
     const char* p = data_ + windowStart_;
+    // A mapping is read from the file cache, not from a block just copied: the bytes ahead are
+    // asked for early, as the quiet-pair skipper does.
+    __builtin_prefetch(p + kPrefetchAhead);
     const std::size_t valid = end_ - windowStart_;
     const std::uint64_t inData = firstBytes(valid);
     const ClassMasks<2> bytes = lineEndBytes(p, instructions_);
