@@ -1,6 +1,7 @@
 #include "reading/line_reader.h"
 
 #include "messages/run_failure.h"
+#include "reading/line_cursor.h"
 #include "reading/quiet_pairs.h"
 #include "test_support.h"
 
@@ -192,6 +193,47 @@ TEST(LineReader, ReleasesOnlyTheMappingBehindIt) {
     EXPECT_TRUE(behind);
     EXPECT_EQ(count, static_cast<std::int64_t>(test::referenceLines(bytes).size()));
     EXPECT_GT(mapped.released, std::size_t{8} << 20);
+}
+
+TEST(LineCursor, FindsTheLinesTheReaderFindsFromAnyLineToAnyEnd) {
+    test::withEachInstructionSet([] {
+        // Random lines and line ends, read from each line start on up to ends that fall
+        // everywhere, against the lines read byte by byte: the same lines, and none whose end
+        // is not certain within the bytes (a last CR may have its LF after them).
+        std::string bytes;
+        const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+        unsigned seed = 5;
+        auto random = [&](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        while (bytes.size() < 3000) bytes += std::string(random(90), 'v') + (random(9) == 0 ? "\t" : "") + ends[random(5)];
+        test::MappedBytes aligned(bytes); // 64-byte aligned, the blocks readable
+        const char* data = aligned.mapped().data();
+        const LineEndClassifier classify = lineEndClassifier();
+        std::vector<std::size_t> starts = {0};
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) starts.push_back(i + 1);
+        for (std::size_t k = 0; k + 1 < starts.size(); k += 7) {
+            for (std::size_t end = starts[k] + 1; end < bytes.size() - 64; end += 1 + random(150)) {
+                const std::size_t begin = starts[k];
+                const auto expected = test::referenceLines(bytes.substr(begin, end - begin));
+                LineCursor cursor(data, begin, end, classify);
+                std::vector<std::string> found;
+                std::size_t textEnd = 0, after = 0, from = begin;
+                while (cursor.next(textEnd, after)) {
+                    found.push_back(bytes.substr(from, textEnd - from));
+                    from = after;
+                }
+                // The whole lines: all of the reference's but a last one that the end cuts, or
+                // whose terminator is a CR at the end.
+                const char last = bytes[end - 1];
+                const std::size_t whole = expected.size() - (last == '\n' ? 0 : 1);
+                ASSERT_EQ(found, std::vector<std::string>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(whole)))
+                    << begin << ".." << end;
+            }
+        }
+    });
 }
 
 TEST(LineReader, PeekAndSkipLeaveLineNumbersAlone) {

@@ -1,7 +1,7 @@
 #include "reading/line_reader.h"
 
 #include "messages/run_failure.h"
-#include "reading/line_ends.h"
+#include "reading/line_cursor.h"
 
 #include <cstring>
 
@@ -18,33 +18,6 @@ constexpr std::size_t kReleaseStep = std::size_t{4} << 20;
 // How far ahead of a window its bytes are asked for (as measured for the skipper).
 constexpr std::size_t kPrefetchAhead = 2048;
 
-ClassMasks<2> lineEndBytesPortable(const char* p) { return byte_classes::classifyPortable<kLineEndBytes>(p); }
-
-#if DXF2CSV_X86
-ClassMasks<2> lineEndBytesSse2(const char* p) { return byte_classes::classifySse2<kLineEndBytes>(p); }
-__attribute__((target("avx2"))) ClassMasks<2> lineEndBytesAvx2(const char* p) {
-    return byte_classes::classifyAvx2<kLineEndBytes>(p);
-}
-// Two comparisons: the table lookup of VBMI would not be quicker.
-__attribute__((target("avx512f,avx512bw"))) ClassMasks<2> lineEndBytesAvx512(const char* p) {
-    return byte_classes::classifyAvx512<kLineEndBytes>(p);
-}
-#endif
-
-ClassMasks<2> lineEndBytes(const char* p, InstructionSet set) {
-#if DXF2CSV_X86
-    switch (set) {
-    case InstructionSet::Avx512Vbmi:
-    case InstructionSet::Avx512: return lineEndBytesAvx512(p);
-    case InstructionSet::Avx2: return lineEndBytesAvx2(p);
-    case InstructionSet::Sse2: return lineEndBytesSse2(p);
-    case InstructionSet::Portable: break;
-    }
-#endif
-    (void)set;
-    return lineEndBytesPortable(p);
-}
-
 } // namespace
 
 LineReader::LineReader(ByteSource& source, std::size_t blockSize, std::string name, std::size_t longestLine,
@@ -55,7 +28,7 @@ LineReader::LineReader(ByteSource& source, std::size_t blockSize, std::string na
       skipper_(skipper),
       buffer_(new (std::align_val_t{64}) char[blockSize + kPadding]),
       capacity_(blockSize),
-      instructions_(widestInstructionSet()) {
+      classify_(lineEndClassifier()) {
     std::memset(buffer_.get() + capacity_, 0, kPadding);
     data_ = buffer_.get();
     // In place up to the last 64 bytes: a window that starts before them ends inside the file.
@@ -125,7 +98,7 @@ void LineReader::scanWindow() {
     __builtin_prefetch(p + kPrefetchAhead);
     const std::size_t valid = end_ - windowStart_;
     const std::uint64_t inData = firstBytes(valid);
-    const ClassMasks<2> bytes = lineEndBytes(p, instructions_);
+    const ClassMasks<2> bytes = classify_(p);
     const std::uint64_t cr = bytes[0] & inData;
     const bool lfAfter = valid > 64 && p[64] == '\n';
     const LineEnds found = lineEnds(cr, bytes[1] & inData, carryCr_, lfAfter);

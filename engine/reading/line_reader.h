@@ -5,6 +5,7 @@
 
 #include "reading/byte_source.h"
 #include "reading/instruction_set.h"
+#include "reading/line_cursor.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,11 +28,17 @@ struct PassedOver {
 /// (the bytes around the data are there, but are no data).
 using LineSkipper = PassedOver (*)(const char* data, std::size_t begin, std::size_t end);
 
+/// Reads whole lines in data[begin, end) for its `context`, as a skipper does (with the same
+/// bytes readable, and at least 64 past `end`), and says how many it read and where the line
+/// after them starts.
+using BodyReader = PassedOver (*)(void* context, const char* data, std::size_t begin, std::size_t end);
+
 /// What a line handler asks for next.
 enum class LineFlow {
     Stop,     ///< no more lines
     Next,     ///< the next line
     PassOver, ///< let the skipper pass over what it can from the next line on, then go on
+    ReadBody, ///< let the body reader read what it can from the next line on, then go on
 };
 
 /// Lines end at CR LF, at a lone CR and at a lone LF; the terminator is not part of the line.
@@ -81,10 +88,13 @@ public:
                     lineNumber_ = number;
                     return;
                 }
-                if (flow == LineFlow::PassOver && skipper_ != nullptr) {
+                if (flow >= LineFlow::PassOver) {
                     // No line longer than the longest allowed is passed over unseen.
                     const std::size_t end = end_ - begin > longestLine_ ? begin + longestLine_ : end_;
-                    const PassedOver passed = skipper_(data, begin, end);
+                    PassedOver passed;
+                    if (flow == LineFlow::PassOver && skipper_ != nullptr) passed = skipper_(data, begin, end);
+                    if (flow == LineFlow::ReadBody && bodyReader_ != nullptr)
+                        passed = bodyReader_(bodyContext_, data, begin, end);
                     if (passed.lines != 0) {
                         // Go on after them, with windows from there.
                         number += passed.lines;
@@ -113,6 +123,12 @@ public:
         }
     }
 
+    /// The reader that LineFlow::ReadBody calls, with its context.
+    void setBodyReader(BodyReader reader, void* context) noexcept {
+        bodyReader_ = reader;
+        bodyContext_ = context;
+    }
+
     /// How many lines have been handed out or passed over: after forEachLine has run to the
     /// end of the input, the number of the drawing's last line.
     std::int64_t linesRead() const noexcept { return lineNumber_; }
@@ -139,6 +155,8 @@ private:
     std::string name_;
     std::size_t longestLine_;
     LineSkipper skipper_;
+    BodyReader bodyReader_ = nullptr;
+    void* bodyContext_ = nullptr;
     /// Frees memory from aligned new[].
     struct AlignedDelete {
         void operator()(char* p) const noexcept { ::operator delete[](p, std::align_val_t{64}); }
@@ -151,7 +169,7 @@ private:
     bool inMapping_ = false;        ///< data_ is the mapping
     std::optional<MemorySource> tail_; ///< the mapping's last bytes, read in blocks
     std::size_t releaseAt_ = 0;     ///< the next offset at which the pages behind are released
-    InstructionSet instructions_;
+    LineEndClassifier classify_;
     std::size_t begin_ = 0;       ///< start of the next line
     std::size_t end_ = 0;         ///< end of the bytes read
     std::size_t windowStart_ = 0; ///< where bit 0 of the masks lies

@@ -1,6 +1,8 @@
 #include "ruled/sheet_reader.h"
 
 #include "reading/group_codes.h"
+#include "reading/line_cursor.h"
+#include "reading/number_reading.h"
 #include "ruled/affine.h"
 #include "ruled/block_library.h"
 #include "ruled/curve_box.h"
@@ -213,7 +215,8 @@ Box boxOf(const std::vector<Vertex>& vertices, bool closed, bool withArcs) {
 
 class SheetReader::Impl {
 public:
-    Impl(const TextDecoder& decoder, const std::string& file) : decoder_(decoder), values_(file), library_(decoder, file) {}
+    Impl(const TextDecoder& decoder, const std::string& file)
+        : decoder_(decoder), values_(file), library_(decoder, file), classify_(lineEndClassifier()) {}
 
     void pair(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
         if (code == kCodeEntity) {
@@ -227,6 +230,24 @@ public:
 
     /// The codes that the entity being read may take.
     const std::uint64_t* wanted() const { return kWantedCodes[static_cast<std::size_t>(kind_)].bits; }
+
+    bool readsBody() const { return kind_ == Kind::Line || kind_ == Kind::LwPolyline; }
+
+    PassedOver readBody(const char* data, std::size_t begin, std::size_t end) {
+        LineCursor lines(data, begin, end, classify_);
+        const std::uint64_t* wanted = this->wanted();
+        PassedOver read{0, begin};
+        std::size_t codeEnd = 0, valueStart = 0, valueEnd = 0, after = 0;
+        while (lines.next(codeEnd, valueStart) && lines.next(valueEnd, after)) {
+            const Floored16 code = readGroupCode({data + read.next, codeEnd - read.next});
+            if (code.status != NumberStatus::Ok || code.value <= 0 || code.value >= SheetReader::kCodesTold) break;
+            if ((wanted[code.value / 64] >> (code.value % 64)) & 1) {
+                if (!takePlain(code.value, {data + valueStart, valueEnd - valueStart})) break;
+            }
+            read = {read.lines + 2, after};
+        }
+        return read;
+    }
 
     Sheets finish() {
         endEntity();
@@ -409,6 +430,46 @@ private:
             break;
         default: break;
         }
+    }
+
+    /// take() for a coordinate of a LINE, or a vertex's coordinate or bulge or the flags of an
+    /// LWPOLYLINE, written plainly; false for any other pair, which take() is to read. The value
+    /// lies in the reader's bytes, which go on past it.
+    bool takePlain(int code, std::string_view value) {
+        double v = 0;
+        if (kind_ == Kind::Line) {
+            int i = 0;
+            switch (code) {
+            case kCodeX:
+            case kCodeY1: break;
+            case kCodeX2:
+            case kCodeY2: i = 1; break;
+            default: return false;
+            }
+            if (!readPlainDecimalAhead(value, v)) return false;
+            if (code == kCodeX || code == kCodeX2) {
+                fields_.p[i].x = v;
+                fields_.hasX[i] = true;
+            } else {
+                fields_.p[i].y = v;
+                fields_.hasY[i] = true;
+            }
+            return true;
+        }
+        if (code == kCodeFlags) {
+            const Floored16 flags = readFloored16(value);
+            if (flags.status != NumberStatus::Ok) return false;
+            fields_.flags = flags.value;
+            fields_.has70 = true;
+            return true;
+        }
+        if (code != kCodeX && code != kCodeY1 && code != kCodeBulge) return false;
+        if (!readPlainDecimalAhead(value, v)) return false;
+        if (code == kCodeX) vertices_.push_back({{v, 0}, 0});
+        else if (vertices_.empty()) return true;
+        else if (code == kCodeY1) vertices_.back().p.y = v;
+        else vertices_.back().bulge = v;
+        return true;
     }
 
     void point(int i, bool isX, std::string_view value, std::int64_t line, std::uint32_t field) {
@@ -683,6 +744,7 @@ private:
     const TextDecoder& decoder_;
     ValueReader values_;
     BlockLibrary library_;
+    LineEndClassifier classify_; ///< for the bodies read straight from the bytes
     Sheets sheets_;
     SheetSection section_ = SheetSection::Blocks;
     std::optional<std::uint32_t> block_;
@@ -710,6 +772,11 @@ SheetReader::~SheetReader() = default;
 void SheetReader::take(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
     impl_->pair(section, code, value, line);
     wanted_ = impl_->wanted();
+    bodyKind_ = impl_->readsBody();
+}
+
+PassedOver SheetReader::readBody(const char* data, std::size_t begin, std::size_t end) {
+    return impl_->readBody(data, begin, end);
 }
 
 Sheets SheetReader::finish() { return impl_->finish(); }
