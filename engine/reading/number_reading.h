@@ -130,12 +130,12 @@ inline bool readPlainDecimalAhead(std::string_view text, double& value) noexcept
     if (point < end && *point == '.') {
         const std::uint64_t fraction = load8(point + 1) - kEach * '0';
         fractionDigits = leadingDigits(fraction);
+        if (fractionDigits == 8 || point + 1 + fractionDigits != end) return readPlainDecimal(text, value);
         if (fractionDigits != 0) m = m * kWholePowersOfTen[fractionDigits] + digitsValue(fraction, fractionDigits);
-        if (point + 1 + fractionDigits != end) return readPlainDecimal(text, value);
     } else if (point != end) {
         return readPlainDecimal(text, value);
     }
-    if (wholeDigits == 8 || fractionDigits == 8 || wholeDigits + fractionDigits == 0) return readPlainDecimal(text, value);
+    if (wholeDigits == 8 || wholeDigits + fractionDigits == 0) return readPlainDecimal(text, value);
     const double read = static_cast<double>(m) / kPowersOfTen[fractionDigits];
     value = negative ? -read : read;
     return true;

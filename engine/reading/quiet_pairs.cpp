@@ -76,6 +76,10 @@ struct Carry {
     std::uint64_t parity = 0; ///< all ones when the block starts inside a value line
 };
 
+/// How far ahead of the block being decided its bytes are asked for: 32 blocks, about the time
+/// memory takes to answer (1 KiB and 4 KiB measured alike, nothing ahead a third slower).
+constexpr std::size_t kPrefetchAhead = 2048;
+
 /// Passes over quiet pairs in 64-byte blocks at fixed places (aligned in memory, so a block
 /// never crosses a page), each classified once and decided from its masks alone with what the
 /// block before carries over: no loop over lines, and no block waits for the one before it to
@@ -94,7 +98,7 @@ struct Carry {
 /// Worked example, printed byte 0 first (^ is CR, $ is LF); begin is byte 0. The pairs
 /// (10, 1.5), (0, LINE) and (8, 0) are quiet; (0, TEXT) is loud at its T.
 ///
-/// bytes         10^$1.5^$  0^$LINE^$  8^$0^$  0^$TEXT^$  5^$2A^$
+/// bytes        10^$1.5^$  0^$LINE^$  8^$0^$  0^$TEXT^$  5^$2A^$
 /// lineStarts   ....1....1....1.....1....1..1....1.....1....1...
 /// valueLines   ....11111.....111111.....111.....111111.....1111
 /// codeEnds     ..1.........1..........1.......1..........1.....
@@ -107,9 +111,6 @@ struct Carry {
 /// Without a loud byte the run passes over everything up to the last code line that starts
 /// before `end` (a pair ending at `end` itself is handed out, as its last line end may be a CR
 /// whose LF is not read yet).
-/// How far ahead of the block being decided its bytes are asked for: 32 blocks, about the time
-/// memory takes to answer (1 KiB and 4 KiB measured alike, nothing ahead a third slower).
-constexpr std::size_t kPrefetchAhead = 2048;
 
 template <PairMasks (*kClassify)(const char*), std::uint64_t (*kPrefixXor)(std::uint64_t)>
 class QuietScan {
@@ -138,7 +139,8 @@ public:
         const std::uint64_t digit1 = bytesBack<1>(digit, before_.digit);
         const std::uint64_t notDigit2 = ~bytesBack<2>(digit, before_.digit);
         const std::uint64_t zeroBack = bytesBack<1>(zero, before_.zero);
-        const std::uint64_t zeroCode = codeLines & terminatorStarts & zeroBack & notDigit2;
+        const std::uint64_t codeEnds = codeLines & terminatorStarts;
+        const std::uint64_t zeroCode = codeEnds & zeroBack & notDigit2;
         const std::uint64_t afterZero = bytesBack<1>(zeroCode, before_.zeroCode) | bytesBack<2>(zeroCode, before_.zeroCode);
         const std::uint64_t fiveDigits = digit1 & ~notDigit2 & bytesBack<3>(digit, before_.digit) &
                                          bytesBack<4>(digit, before_.digit);

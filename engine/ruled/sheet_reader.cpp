@@ -240,7 +240,9 @@ public:
         std::size_t codeEnd = 0, valueStart = 0, valueEnd = 0, after = 0;
         while (lines.next(codeEnd, valueStart) && lines.next(valueEnd, after)) {
             const Floored16 code = readGroupCode({data + read.next, codeEnd - read.next});
-            if (code.status != NumberStatus::Ok || code.value <= 0 || code.value >= SheetReader::kCodesTold) break;
+            // (0, NAME) ends the body; a code that is none, or that the filter does not tell,
+            // goes to pair().
+            if (code.status != NumberStatus::Ok || code.value <= kCodeEntity || code.value >= SheetReader::kCodesTold) break;
             if ((wanted[code.value / 64] >> (code.value % 64)) & 1) {
                 if (!takePlain(code.value, {data + valueStart, valueEnd - valueStart})) break;
             }
