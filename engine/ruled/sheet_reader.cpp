@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace dxf2csv::ruled {
@@ -515,7 +516,7 @@ private:
             return;
         }
         if (kind == Kind::Polyline) {
-            polyline_ = {true, f.flags, entityPlane(f.extrusion), f.paper, f.invisible};
+            polyline_ = {true, f.flags, planeOf(f.extrusion), f.paper, f.invisible};
             vertices_.clear();
             return;
         }
@@ -529,7 +530,7 @@ private:
             if (f.has(0) && f.has(1)) addSegment(f.p[0], f.p[1], f.paper);
             return;
         }
-        const Affine plane = entityPlane(f.extrusion);
+        const Affine plane = planeOf(f.extrusion);
         switch (kind) {
         case Kind::LwPolyline: addPolyline(f.flags, plane, f.paper); break;
         case Kind::Arc:
@@ -584,7 +585,7 @@ private:
         Placement placement;
         placement.block = library_.idOf(f.name);
         placement.line = entityLine_;
-        const Affine plane = entityPlane(f.extrusion);
+        const Affine plane = planeOf(f.extrusion);
         const Affine inner = Affine::translation(f.p[0]).after(Affine::turnAndScale(f.angle, f.scaleX, f.scaleY));
         placement.map = plane.after(inner);
         // A MINSERT: counts below 1 are read as 1, a single copy.
@@ -611,7 +612,7 @@ private:
             const double rise = mtextMiddleRise(f.has71 ? f.n71 : 1, lines, spacing);
             // Its direction (11/21) is in world coordinates and wins over its rotation (50),
             // which turns in its own plane; its up direction is the extrusion crossed with it.
-            const Affine plane = entityPlane(f.extrusion);
+            const Affine plane = planeOf(f.extrusion);
             Point direction = plane.turn(directionOf(f.angle));
             if (f.has(1) && (f.p[1].x != 0 || f.p[1].y != 0)) {
                 const double length = std::hypot(f.p[1].x, f.p[1].y);
@@ -633,7 +634,7 @@ private:
             Point up = {-along.y, along.x};
             if (kind == Kind::Text && (f.n71 & kTextUpsideDown) != 0) up = {-up.x, -up.y};
             const Point middle = {anchor.x + up.x * rise * f.size, anchor.y + up.y * rise * f.size};
-            const Affine plane = entityPlane(f.extrusion);
+            const Affine plane = planeOf(f.extrusion);
             text.middle = plane.apply(middle);
             text.up = plane.turn(up);
         }
@@ -723,6 +724,17 @@ private:
     }
     Sheet& sheet(bool paper) { return paper ? sheets_.paper : sheets_.model; }
 
+    /// entityPlane(e), worked out again only when e is not the last one asked for (most
+    /// entities of a drawing share one plane).
+    const Affine& planeOf(const Extrusion& e) {
+        static_assert(sizeof(Extrusion) == 3 * sizeof(double), "compared byte by byte: no padding");
+        if (std::memcmp(&e, &planeFor_, sizeof e) != 0) {
+            planeFor_ = e;
+            plane_ = entityPlane(e);
+        }
+        return plane_;
+    }
+
     void addSegment(const Point& a, const Point& b, bool paper) {
         if (a.x == b.x && a.y == b.y) return; // draws nothing
         if (inBlocks()) {
@@ -747,6 +759,8 @@ private:
     ValueReader values_;
     BlockLibrary library_;
     LineEndClassifier classify_; ///< for the bodies read straight from the bytes
+    Extrusion planeFor_;                 ///< the extrusion of plane_
+    Affine plane_ = entityPlane(planeFor_); ///< planeOf()'s last answer
     Sheets sheets_;
     SheetSection section_ = SheetSection::Blocks;
     std::optional<std::uint32_t> block_;
