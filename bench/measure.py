@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Times commands against each other: runs them in turn, N rounds, so that both see the same
+"""Times commands against each other: runs them in turn, N rounds, so that all see the same
 state of the machine, and prints, as JSON on one line per command, the median and best wall
 seconds and the peak resident memory in KiB (from /usr/bin/time, which adds little of its
-own). With two commands a last line gives the median of the per-round ratios first/second.
+own). Then, for each command after the first, a line gives the median of the per-round ratios
+first/that command.
 
-    measure.py N COMMAND [ARGS...] [--vs COMMAND [ARGS...]]
+    measure.py N COMMAND [ARGS...] [--vs COMMAND [ARGS...]]...
 """
 import json
 import statistics
@@ -28,10 +29,12 @@ def run(command, rss):
 def main():
     rounds = int(sys.argv[1])
     args = sys.argv[2:]
-    commands = [args]
-    if "--vs" in args:
-        at = args.index("--vs")
-        commands = [args[:at], args[at + 1:]]
+    commands = [[]]
+    for arg in args:
+        if arg == "--vs":
+            commands.append([])
+        else:
+            commands[-1].append(arg)
     times = [[] for _ in commands]
     peaks = [0 for _ in commands]
     with tempfile.NamedTemporaryFile("r") as rss:
@@ -42,8 +45,8 @@ def main():
                 peaks[k] = max(peaks[k], peak)
     for k in range(len(commands)):
         print(json.dumps({"median": statistics.median(times[k]), "best": min(times[k]), "peak_kib": peaks[k]}))
-    if len(commands) == 2:
-        ratios = [a / b for a, b in zip(times[0], times[1])]
+    for k in range(1, len(commands)):
+        ratios = [a / b for a, b in zip(times[0], times[k])]
         print(json.dumps({"ratio": statistics.median(ratios)}))
 
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dxf2csv::platform {
 
@@ -25,10 +26,24 @@ public:
     /// by a signal is tried again.
     SystemError read(char* buffer, std::size_t size, std::size_t& got);
 
+    /// The whole file mapped read-only into memory, when it is a regular file of at least
+    /// `smallest` bytes and the system maps it; empty otherwise (a pipe, a terminal, a small
+    /// file, a test's injected faults, Windows), and the file is to be read. The mapping starts
+    /// on a page boundary and lasts while the file is open; the bytes from the file's end to
+    /// the end of its last page read as zeros.
+    std::string_view map(std::size_t smallest);
+    /// The mapped bytes before `offset` are not needed any more: their pages leave this
+    /// process's memory (the system's file cache keeps them), so that reading a large file
+    /// takes no more memory than a window of it.
+    void releaseMappedBefore(std::size_t offset);
+
 private:
     std::intptr_t handle_ = -1; ///< the system's handle of the open file; -1 when none
     bool owned_ = true;         ///< closed at the end (standard input is not)
     std::uint64_t bytesRead_ = 0;
+    void* mapped_ = nullptr; ///< the mapping's start, when the file is mapped
+    std::size_t mappedSize_ = 0;
+    std::size_t released_ = 0; ///< the mapped bytes before this are released
 };
 
 } // namespace dxf2csv::platform

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +34,32 @@ ssize_t readWithFaults(int fd, char* buffer, std::size_t size, std::uint64_t alr
 } // namespace
 
 InputFile::~InputFile() {
+    if (mapped_ != nullptr) ::munmap(mapped_, mappedSize_);
     if (handle_ >= 0 && owned_) ::close(fdOf(handle_));
+}
+
+std::string_view InputFile::map(std::size_t smallest) {
+    const IoFaults& faults = ioFaultsForTesting();
+    if (handle_ < 0 || mapped_ != nullptr || bytesRead_ != 0 || faults.readFailsAfter || faults.interruptedReads > 0)
+        return {};
+    struct stat info {};
+    if (::fstat(fdOf(handle_), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return {};
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size < smallest || static_cast<std::size_t>(size) != size) return {};
+    void* at = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fdOf(handle_), 0);
+    if (at == MAP_FAILED) return {};
+    mapped_ = at;
+    mappedSize_ = static_cast<std::size_t>(size);
+    return {static_cast<const char*>(at), mappedSize_};
+}
+
+void InputFile::releaseMappedBefore(std::size_t offset) {
+    if (mapped_ == nullptr) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = offset / page * page;
+    if (end <= released_) return;
+    ::madvise(static_cast<char*>(mapped_) + released_, end - released_, MADV_DONTNEED);
+    released_ = end;
 }
 
 SystemError InputFile::openStandardInput() {

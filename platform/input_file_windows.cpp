@@ -74,4 +74,9 @@ SystemError InputFile::read(char* buffer, std::size_t size, std::size_t& got) {
     return {};
 }
 
+// The file is read in blocks: mapping it pays only where reading copies slowly.
+std::string_view InputFile::map(std::size_t) { return {}; }
+
+void InputFile::releaseMappedBefore(std::size_t) {}
+
 } // namespace dxf2csv::platform

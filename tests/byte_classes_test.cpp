@@ -32,6 +32,15 @@ __attribute__((target("avx2"))) ClassMasks<2> lineEndsAvx2(const char* p) {
 __attribute__((target("avx2"))) ClassMasks<5> manyAvx2(const char* p) {
     return byte_classes::classifyAvx2<kManyClasses>(p);
 }
+__attribute__((target("avx512f,avx512bw"))) ClassMasks<5> manyAvx512(const char* p) {
+    return byte_classes::classifyAvx512<kManyClasses>(p);
+}
+// The table lookup covers ASCII classes only.
+constexpr std::array<ByteSet, 4> kAsciiClasses = {ByteSet::range('0', '9'), ByteSet::of(" \t"), ByteSet::of("TESG"),
+                                                  ByteSet::of("\r")};
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) ClassMasks<4> asciiAvx512Vbmi(const char* p) {
+    return byte_classes::classifyAvx512Vbmi<kAsciiClasses>(p);
+}
 #endif
 
 TEST(ByteClasses, EveryClassifierAgreesWithTheClassesOnEveryByte) {
@@ -51,7 +60,7 @@ TEST(ByteClasses, EveryClassifierAgreesWithTheClassesOnEveryByte) {
         }
         blocks.push_back(block);
     }
-    const bool avx2 = widestInstructionSet() == InstructionSet::Avx2;
+    const InstructionSet widest = widestInstructionSet();
     for (const std::string& block : blocks) {
         const char* p = block.data();
         EXPECT_EQ(byte_classes::classifyPortable<kLineEndBytes>(p), expectedClasses<kLineEndBytes>(p));
@@ -59,13 +68,19 @@ TEST(ByteClasses, EveryClassifierAgreesWithTheClassesOnEveryByte) {
 #if DXF2CSV_X86
         EXPECT_EQ(byte_classes::classifySse2<kLineEndBytes>(p), expectedClasses<kLineEndBytes>(p));
         EXPECT_EQ(byte_classes::classifySse2<kManyClasses>(p), expectedClasses<kManyClasses>(p));
-        if (avx2) {
+        if (widest >= InstructionSet::Avx2) {
             EXPECT_EQ(lineEndsAvx2(p), expectedClasses<kLineEndBytes>(p));
             EXPECT_EQ(manyAvx2(p), expectedClasses<kManyClasses>(p));
         }
+        if (widest >= InstructionSet::Avx512) {
+            EXPECT_EQ(manyAvx512(p), expectedClasses<kManyClasses>(p));
+        }
+        if (widest >= InstructionSet::Avx512Vbmi) {
+            EXPECT_EQ(asciiAvx512Vbmi(p), expectedClasses<kAsciiClasses>(p));
+        }
 #endif
     }
-    (void)avx2;
+    (void)widest;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "output/output_sink.h"
 #include "platform/io_faults.h"
+#include "reading/line_reader.h"
 #include "run/conversion_run.h"
 #include "system_words.h"
 #include "test_support.h"
@@ -58,6 +59,58 @@ RunFailure runFails(const std::string& in, const std::string& out, const std::st
     }
     ADD_FAILURE() << "the run succeeded";
     return RunFailure(FailureKind::NotANumber, "", 0);
+}
+
+TEST(ConversionRunFiles, AFileLargeEnoughToBeMappedGivesWhatItsBytesGive) {
+    // A file of 1 MB or more is read in place from a mapping, its last bytes from a block: the
+    // same CSV, report and failure as its bytes read in blocks from memory, with a table at
+    // the file's end, for each kind of table, and with a line too long in the middle.
+    std::string filler;
+    while (filler.size() < (std::size_t{3} << 19))
+        filler += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n" + std::to_string(filler.size() % 977) +
+                  ".5\r\n 20\r\n-3\r\n 11\r\n40\r\n 21\r\n-3\r\n";
+    const std::string grouped = drawing(filler + bigEntities(), groupObject(bigHandles()));
+    std::string tooLong = grouped;
+    tooLong.insert(tooLong.find("  0\r\nLINE\r\n", 1000) + 7, std::string(LineReader::kLongestLine, 'L'));
+    const std::string aCell(300, 'x');
+    const std::string failed = std::string(kindName(FailureKind::LineTooLong)) + " at ";
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        TableSource tables;
+        const std::string* shows; // what the outcome shows, so that the comparison means something
+    };
+    const Case cases[] = {
+        {"grouped", grouped, TableSource::Grouped, &aCell},
+        {"ruled", grouped, TableSource::Ruled, nullptr}, // no drawn table: no cell to show
+        {"automatic", grouped, TableSource::Auto, &aCell},
+        {"a line too long", tooLong, TableSource::Grouped, &failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile(dir.path("a.dxf"), c.bytes);
+        RunSettings settings;
+        settings.tables = c.tables;
+        std::string fromFile, fromMemory;
+        try {
+            fromFile = convertFile(dir.path("a.dxf"), dir.path("a.csv"), settings).text();
+            fromFile += readFile(dir.path("a.csv"));
+        } catch (const RunFailure& failure) {
+            fromFile = std::string(kindName(failure.kind())) + " at " + std::to_string(failure.line());
+        }
+        try {
+            MemorySource source(c.bytes);
+            StringSink sink;
+            fromMemory = convertDrawing(source, sink, settings, dir.path("a.dxf")).text() + sink.data();
+        } catch (const RunFailure& failure) {
+            fromMemory = std::string(kindName(failure.kind())) + " at " + std::to_string(failure.line());
+        }
+        EXPECT_TRUE(fromFile == fromMemory) << fromFile.substr(0, 200) << "\n" << fromMemory.substr(0, 200);
+        if (c.shows != nullptr) {
+            EXPECT_NE(fromFile.find(*c.shows), std::string::npos);
+        }
+    }
 }
 
 TEST(ConversionRunFiles, SuccessReplacesTheOutputAndKeepsItsMode) {

@@ -312,6 +312,98 @@ Outcome outcomeOf(const std::string& bytes) {
     return outcome;
 }
 
+Outcome outcomeOf(const std::string& bytes, TableSource tables) {
+    MemorySource source(bytes);
+    StringSink sink;
+    Outcome outcome;
+    try {
+        RunSettings settings;
+        settings.tables = tables;
+        outcome.report = convertDrawing(source, sink, settings, "d.dxf").text();
+    } catch (const RunFailure& failure) {
+        outcome.failure = std::string(kindName(failure.kind())) + " at " + std::to_string(failure.line());
+    }
+    outcome.csv = sink.data();
+    return outcome;
+}
+
+TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
+    // A scan for ruled tables alone reads the bodies of LINEs and LWPOLYLINEs straight from the
+    // bytes; the automatic choice over bytes in memory reads every pair one by one (it reads
+    // for groups too). A drawing without groups must come out the same both ways: a table of
+    // two rows and two columns, one of its rules written each way in turn.
+    const std::string table = "  0\nTEXT\n  8\n0\n 10\n2\n 20\n12\n 40\n2.5\n  1\nhead\n"
+                              "  0\nTEXT\n  8\n0\n 10\n2\n 20\n2\n 40\n2.5\n  1\nfoot\n"
+                              "  0\nTEXT\n  8\n0\n 10\n22\n 20\n2\n 40\n2.5\n  1\nside\n";
+    auto line = [](const std::string& x0, const std::string& y0, const std::string& x1, const std::string& y1) {
+        return "  0\nLINE\n  5\n1A\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 10\n" + x0 + "\n 20\n" + y0 +
+               "\n 30\n0.0\n 11\n" + x1 + "\n 21\n" + y1 + "\n 31\n0.0\n";
+    };
+    const std::string rules = line("0", "0", "40", "0") + line("0", "10", "40", "10") + line("0", "0", "0", "20") +
+                              line("20", "0", "20", "20") + line("40", "0", "40", "20");
+    struct Case {
+        const char* name;
+        std::string entity; // the top rule, from (0, 20) to (40, 20)
+    };
+    const Case cases[] = {
+        {"plain LINE", line("0.0000", "20.0000", "40.0000", "20.0000")},
+        {"LWPOLYLINE", "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n0\n 10\n0\n 20\n20\n 10\n40\n 20\n20\n"},
+        {"closed LWPOLYLINE with a bulge",
+         "  0\nLWPOLYLINE\n 90\n3\n 70\n1\n 10\n0\n 20\n20\n 42\n0.0\n 10\n40\n 20\n20\n 10\n40\n 20\n30\n 42\n1\n"},
+        {"LWPOLYLINE, a Y before its X", "  0\nLWPOLYLINE\n 20\n5\n 10\n0\n 20\n20\n 10\n40\n 20\n20\n"},
+        {"LWPOLYLINE, flags that are no number", "  0\nLWPOLYLINE\n 70\nopen\n 10\n0\n 20\n20\n 10\n40\n 20\n20\n"},
+        {"LWPOLYLINE, flags not plain", "  0\nLWPOLYLINE\n 70\n 1.5\n 10\n0\n 20\n20\n 10\n40\n 20\n20\n"},
+        {"numbers not plain", line("+0", " 20", "4e1", "20.")},
+        {"a number that is none", line("0", "20", "forty", "20")},
+        {"a number past 1e15", line("0", "20", "1e16", "20")},
+        {"many digits", line("0.000000000000001", "20.00000000000000", "39.9999999999999999", "20")},
+        {"an empty value", line("0", "", "40", "20")},
+        {"codes not plain", "  0\nLINE\n 10 \n0\n+20\n20\n011\n40\n 21\n20\n"},
+        {"a code that is none", "  0\nLINE\n 10\n0\n 2x\n20\n 11\n40\n 21\n20\n"},
+        {"on paper", line("0", "20", "40", "20") + " 67\n1\n"},
+        {"invisible", "  0\nLINE\n 60\n1\n 10\n0\n 20\n20\n 11\n40\n 21\n20\n"},
+        {"an embedded object", "  0\nLINE\n 10\n0\n 20\n20\n101\nEmbedded Object\n 11\n40\n 21\n20\n 11\n9\n"},
+        {"codes past those told", "  0\nLINE\n 10\n0\n1001\nAPP\n 20\n20\n 11\n40\n 21\n20\n"},
+        {"a tab in a value", "  0\nLINE\n  8\na\tb\n 10\n0\n 20\n20\n 11\n40\n 21\n20\n"},
+    };
+    const char* ends[] = {"\n", "\r\n", "\r"};
+    for (const Case& c : cases) {
+        for (const char* end : ends) {
+            SCOPED_TRACE(std::string(c.name) + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
+            std::string d = "  0\nSECTION\n  2\nENTITIES\n" + table + rules + c.entity + "  0\nENDSEC\n  0\nEOF\n";
+            std::string bytes;
+            for (const char ch : d) bytes += ch == '\n' ? std::string(end) : std::string(1, ch);
+            const Outcome ruled = outcomeOf(bytes, TableSource::Ruled);
+            const Outcome oneByOne = outcomeOf(bytes, TableSource::Auto);
+            EXPECT_EQ(ruled.failure, oneByOne.failure);
+            EXPECT_EQ(ruled.report, oneByOne.report);
+            EXPECT_EQ(ruled.csv, oneByOne.csv);
+        }
+    }
+    // Bodies cut by the ends of the blocks a source in memory is read in (64 KiB): many LINEs
+    // of every length, each line end kind, before the table.
+    for (const char* end : ends) {
+        SCOPED_TRACE(std::string("across blocks") + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
+        std::string filler;
+        for (int i = 0; i < 4000; ++i)
+            filler += line(std::to_string(1000 + i % 97) + "." + std::string(static_cast<std::size_t>(i % 7), '5'), "-3",
+                           std::to_string(1000 + i % 89), std::to_string(-i % 13 - 4));
+        const std::string d = "  0\nSECTION\n  2\nENTITIES\n" + filler + table + rules + cases[0].entity + "  0\nENDSEC\n  0\nEOF\n";
+        std::string bytes;
+        for (const char ch : d) bytes += ch == '\n' ? std::string(end) : std::string(1, ch);
+        const Outcome ruled = outcomeOf(bytes, TableSource::Ruled);
+        const Outcome oneByOne = outcomeOf(bytes, TableSource::Auto);
+        EXPECT_EQ(ruled.failure, oneByOne.failure);
+        EXPECT_EQ(ruled.report, oneByOne.report);
+        EXPECT_EQ(ruled.csv, oneByOne.csv);
+    }
+    // The plain case finds the table, so that the comparison means something.
+    EXPECT_NE(outcomeOf("  0\nSECTION\n  2\nENTITIES\n" + table + rules + cases[0].entity + "  0\nENDSEC\n  0\nEOF\n",
+                        TableSource::Ruled)
+                  .csv.find("head"),
+              std::string::npos);
+}
+
 TEST(ConversionRun, PassingOverQuietPairsChangesNoOutcome) {
     // The real drawings, and what the fuzzer found in this comparison (tests/data/regressions).
     std::vector<std::string> files = {std::string(TEST_DATA_DIR) + "/two_tables.dxf"};

@@ -129,5 +129,34 @@ TEST(ParseDecimal, PlainDecimalsReadExactlyAsTheGeneralParserReadsThem) {
     }
 }
 
+TEST(ParseDecimal, ReadingAheadGivesWhatReadingPlainlyGives) {
+    // The quick way for texts that bytes follow, against readPlainDecimal as the model: the
+    // same answer and the same double, for plain numbers of every shape and for texts that are
+    // almost plain (a second point, a sign or a blank inside, digits or a point right after).
+    const std::string alphabet = "0123456789.-+ eE\t";
+    std::mt19937_64 random(11);
+    for (int round = 0; round < 300000; ++round) {
+        std::string text;
+        const bool plain = random() % 2 == 0;
+        if (random() % 4 == 0) text += '-';
+        const int length = static_cast<int>(random() % 19);
+        const int point = static_cast<int>(random() % static_cast<unsigned>(length + 2)) - 1;
+        for (int k = 0; k < length; ++k) {
+            if (k == point) text += '.';
+            text += plain ? static_cast<char>('0' + random() % 10) : alphabet[random() % alphabet.size()];
+        }
+        // What follows the text in the reader's bytes: a line end, or anything.
+        const char* after[] = {"\r\n 20\r\n", "\n", "\r", "123456789012345678", ".5\r\n", "-\n"};
+        const std::string bytes = text + after[random() % std::size(after)] + std::string(16, 'x');
+        double ahead = 0, model = 0;
+        const bool aheadRead = readPlainDecimalAhead(std::string_view(bytes.data(), text.size()), ahead);
+        const bool modelRead = readPlainDecimal(text, model);
+        ASSERT_EQ(aheadRead, modelRead) << text;
+        if (modelRead) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(ahead), std::bit_cast<std::uint64_t>(model)) << text;
+        }
+    }
+}
+
 } // namespace
 } // namespace dxf2csv

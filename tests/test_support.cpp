@@ -72,6 +72,16 @@ std::string drawing(std::string_view entities, std::string_view objects) {
     return out;
 }
 
+namespace {
+std::size_t wholeBlocks(std::size_t size) { return std::max<std::size_t>(64, (size + 63) / 64 * 64); }
+} // namespace
+
+MappedBytes::MappedBytes(std::string_view bytes)
+    : storage_(new (std::align_val_t{64}) char[wholeBlocks(bytes.size())]), size_(bytes.size()) {
+    std::fill(storage_.get(), storage_.get() + wholeBlocks(bytes.size()), '\0');
+    std::copy(bytes.begin(), bytes.end(), storage_.get());
+}
+
 std::vector<std::string> referenceLines(std::string_view bytes) {
     std::vector<std::string> lines;
     std::string current;

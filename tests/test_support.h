@@ -2,18 +2,41 @@
 // Small drawings and temporary folders for the tests.
 
 #include "messages/run_failure.h"
-#include "run/run_settings.h"
+#include "reading/byte_source.h"
 #include "reading/instruction_set.h"
+#include "run/run_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dxf2csv::test {
+
+/// Bytes that the source gives as a mapping, as a large file's: in place, on a 64-byte
+/// boundary, with nothing readable after the last 64-byte block that holds them. Reading it
+/// fails: a reader of a mapping reads it in place.
+class MappedBytes final : public ByteSource {
+public:
+    explicit MappedBytes(std::string_view bytes);
+    ReadResult read(char*, std::size_t) override { return {0, "read from a mapped source"}; }
+    std::string_view mapped() override { return {storage_.get(), size_}; }
+    void releaseMappedBefore(std::size_t offset) override { released = offset > released ? offset : released; }
+
+    std::size_t released = 0; ///< the highest offset before which the reader released the pages
+
+private:
+    struct AlignedDelete {
+        void operator()(char* p) const noexcept { ::operator delete[](p, std::align_val_t{64}); }
+    };
+    std::unique_ptr<char[], AlignedDelete> storage_;
+    std::size_t size_;
+};
 
 /// What an in-memory conversion produced.
 struct Converted {
@@ -25,13 +48,14 @@ struct Converted {
 /// inside it use no wider one), so that every classifier is tested.
 template <class Body>
 void withEachInstructionSet(Body body) {
-    for (const InstructionSet set : {InstructionSet::Avx2, InstructionSet::Sse2, InstructionSet::Portable}) {
+    for (const InstructionSet set : {InstructionSet::Avx512Vbmi, InstructionSet::Avx512, InstructionSet::Avx2,
+                                     InstructionSet::Sse2, InstructionSet::Portable}) {
         limitInstructionSetForTesting(set);
         if (widestInstructionSet() != set) continue; // the processor lacks it
-        SCOPED_TRACE(set == InstructionSet::Avx2 ? "AVX2" : set == InstructionSet::Sse2 ? "SSE2" : "portable");
+        SCOPED_TRACE(instructionSetName(set));
         body();
     }
-    limitInstructionSetForTesting(InstructionSet::Avx2);
+    limitInstructionSetForTesting(InstructionSet::Avx512Vbmi);
 }
 
 /// Converts `drawing` in memory. Fails the test if the run throws.

@@ -254,6 +254,85 @@ DXF2CSV_AVX2 inline ClassMasks<kCount<kSets>> classifyAvx2(const char* p) noexce
 
 #undef DXF2CSV_AVX2
 
+// ---- AVX-512 (F and BW): 64 bytes at a time, each comparison straight into a mask register.
+
+#define DXF2CSV_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline))
+
+/// The bytes in first..last: one comparison for one value; for a range, c - first <= last - first
+/// as unsigned bytes (values below first wrap round to large ones). For '0'..'9' and the bytes
+/// "/09:" (0x2F 0x30 0x39 0x3A): c - 0x30 is 0xFF, 0x00, 0x09, 0x0A, and only 0x00 and 0x09
+/// are at most 9.
+template <int kFirst, int kLast>
+DXF2CSV_AVX512 inline std::uint64_t inRunAvx512(__m512i c) noexcept {
+    if constexpr (kFirst == kLast) {
+        return _mm512_cmpeq_epi8_mask(c, _mm512_set1_epi8(static_cast<char>(kFirst)));
+    } else {
+        return _mm512_cmple_epu8_mask(_mm512_sub_epi8(c, _mm512_set1_epi8(static_cast<char>(kFirst))),
+                                      _mm512_set1_epi8(static_cast<char>(kLast - kFirst)));
+    }
+}
+
+template <const auto& kSets, std::size_t K, std::size_t... R>
+DXF2CSV_AVX512 inline std::uint64_t inSetAvx512(__m512i c, std::index_sequence<R...>) noexcept {
+    return (std::uint64_t{0} | ... | inRunAvx512<kRuns<kSets, K>.run[R].first, kRuns<kSets, K>.run[R].second>(c));
+}
+
+template <const auto& kSets, std::size_t... K>
+DXF2CSV_AVX512 inline ClassMasks<kCount<kSets>> classifyAvx512(const char* p, std::index_sequence<K...>) noexcept {
+    const __m512i c = _mm512_loadu_si512(p);
+    return {inSetAvx512<kSets, K>(c, std::make_index_sequence<kRuns<kSets, K>.count>{})...};
+}
+
+template <const auto& kSets>
+DXF2CSV_AVX512 inline ClassMasks<kCount<kSets>> classifyAvx512(const char* p) noexcept {
+    return classifyAvx512<kSets>(p, std::make_index_sequence<kCount<kSets>>{});
+}
+
+#undef DXF2CSV_AVX512
+
+// ---- AVX-512 VBMI: a byte's classes looked up in a 128-entry table, one permute for 64 bytes.
+
+#define DXF2CSV_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline))
+
+/// True when no class holds a byte above 0x7F: the table then covers every member.
+template <std::size_t N>
+constexpr bool asciiOnly(const std::array<ByteSet, N>& sets) {
+    for (const ByteSet& set : sets)
+        for (std::size_t c = 128; c < 256; ++c)
+            if (set.has[c]) return false;
+    return true;
+}
+
+/// membership() for the values 0..127, as the two 64-byte halves the permute looks up.
+template <const auto& kSets>
+alignas(64) inline constexpr std::array<std::uint8_t, 128> kAsciiMembership = [] {
+    const auto all = membership(kSets);
+    std::array<std::uint8_t, 128> table{};
+    for (std::size_t c = 0; c < 128; ++c) table[c] = all[c];
+    return table;
+}();
+
+/// vpermi2b looks up each byte's low 7 bits in the 128-byte table; a byte above 0x7F (its sign
+/// bit set, which movepi8_mask gathers) would alias 0x00..0x7F and is zeroed instead. For the
+/// classes {CR, LF} (bits 0 and 1): '\n' 0x0A gives table[10] = 0b10, 'A' gives 0, and 0x8A,
+/// aliasing 0x0A, gives 0 through the zeroing mask.
+template <const auto& kSets, std::size_t... K>
+DXF2CSV_VBMI inline ClassMasks<kCount<kSets>> classifyAvx512Vbmi(const char* p, std::index_sequence<K...>) noexcept {
+    static_assert(asciiOnly(kSets), "the table covers the bytes 0x00..0x7F");
+    const __m512i low = _mm512_load_si512(kAsciiMembership<kSets>.data());
+    const __m512i high = _mm512_load_si512(kAsciiMembership<kSets>.data() + 64);
+    const __m512i c = _mm512_loadu_si512(p);
+    const __m512i classes = _mm512_maskz_permutex2var_epi8(~_mm512_movepi8_mask(c), low, c, high);
+    return {std::uint64_t{_mm512_test_epi8_mask(classes, _mm512_set1_epi8(static_cast<char>(1u << K)))}...};
+}
+
+template <const auto& kSets>
+DXF2CSV_VBMI inline ClassMasks<kCount<kSets>> classifyAvx512Vbmi(const char* p) noexcept {
+    return classifyAvx512Vbmi<kSets>(p, std::make_index_sequence<kCount<kSets>>{});
+}
+
+#undef DXF2CSV_VBMI
+
 #endif // DXF2CSV_X86
 
 } // namespace byte_classes

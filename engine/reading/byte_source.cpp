@@ -27,6 +27,10 @@ ReadResult FileSource::read(char* buffer, std::size_t size) {
     return result;
 }
 
+std::string_view FileSource::mapped() { return file_.map(kSmallestMapped); }
+
+void FileSource::releaseMappedBefore(std::size_t offset) { file_.releaseMappedBefore(offset); }
+
 ReadResult MemorySource::read(char* buffer, std::size_t size) {
     const std::size_t n = size < bytes_.size() ? size : bytes_.size();
     std::memcpy(buffer, bytes_.data(), n);

@@ -20,6 +20,12 @@ public:
     virtual ~ByteSource() = default;
     /// Reads up to `size` bytes into `buffer`.
     virtual ReadResult read(char* buffer, std::size_t size) = 0;
+    /// All the bytes at once, in memory that starts on a 64-byte boundary, when the source can
+    /// give them so (a large file mapped into memory) and nothing has been read yet; else
+    /// empty, and the source is to be read.
+    virtual std::string_view mapped() { return {}; }
+    /// The mapped bytes before `offset` will not be looked at again.
+    virtual void releaseMappedBefore(std::size_t /*offset*/) {}
 };
 
 /// A file opened for reading.
@@ -33,6 +39,12 @@ public:
     };
     explicit FileSource(const StandardInput& input);
     ReadResult read(char* buffer, std::size_t size) override;
+    /// A regular file of at least kSmallestMapped bytes, mapped.
+    std::string_view mapped() override;
+    void releaseMappedBefore(std::size_t offset) override;
+
+    /// Mapping a file costs a few system calls; below this size reading it is as quick.
+    static constexpr std::size_t kSmallestMapped = std::size_t{1} << 20;
 
 private:
     platform::InputFile file_;

@@ -5,10 +5,13 @@
 
 #include "reading/byte_source.h"
 #include "reading/instruction_set.h"
+#include "reading/line_cursor.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -20,19 +23,29 @@ struct PassedOver {
     std::size_t next = 0;
 };
 
-/// Finds whole lines to pass over in data[begin, end), where `begin` starts a line. The bytes
-/// may be read up to 64 past `end` (they are there, but are no data).
+/// Finds whole lines to pass over in data[begin, end), where `begin` starts a line. `data` is
+/// aligned to 64 bytes, and the whole 64-byte blocks that hold data[begin, end) may be read
+/// (the bytes around the data are there, but are no data).
 using LineSkipper = PassedOver (*)(const char* data, std::size_t begin, std::size_t end);
+
+/// Reads whole lines in data[begin, end) for its `context`, as a skipper does (with the same
+/// bytes readable, and at least 64 past `end`), and says how many it read and where the line
+/// after them starts.
+using BodyReader = PassedOver (*)(void* context, const char* data, std::size_t begin, std::size_t end);
 
 /// What a line handler asks for next.
 enum class LineFlow {
     Stop,     ///< no more lines
     Next,     ///< the next line
     PassOver, ///< let the skipper pass over what it can from the next line on, then go on
+    ReadBody, ///< let the body reader read what it can from the next line on, then go on
 };
 
 /// Lines end at CR LF, at a lone CR and at a lone LF; the terminator is not part of the line.
-/// Memory is one block plus the longest line.
+/// Memory is one block plus the longest line. A source that maps its bytes (a large file) is
+/// read in place, without a copy, up to its last 64 bytes, and the lines from there on from a
+/// block; the pages behind the reader are released as it goes, so that memory stays at a window
+/// of the mapping.
 class LineReader {
 public:
     static constexpr std::size_t kDefaultBlock = std::size_t{256} << 10;
@@ -54,7 +67,7 @@ public:
         // Line ends are found 64 bytes at a time as bit masks; within a window the positions
         // live in locals and each line is handed out without looking at its bytes again.
         for (;;) {
-            const char* data = buffer_.get();
+            const char* data = data_;
             const std::size_t windowStart = windowStart_;
             const std::uint64_t crlf = crlf_;
             std::uint64_t ends = ends_;
@@ -75,8 +88,13 @@ public:
                     lineNumber_ = number;
                     return;
                 }
-                if (flow == LineFlow::PassOver && skipper_ != nullptr) {
-                    const PassedOver passed = skipper_(data, begin, end_);
+                if (flow >= LineFlow::PassOver) {
+                    // No line longer than the longest allowed is passed over unseen.
+                    const std::size_t end = end_ - begin > longestLine_ ? begin + longestLine_ : end_;
+                    PassedOver passed;
+                    if (flow == LineFlow::PassOver && skipper_ != nullptr) passed = skipper_(data, begin, end);
+                    if (flow == LineFlow::ReadBody && bodyReader_ != nullptr)
+                        passed = bodyReader_(bodyContext_, data, begin, end);
                     if (passed.lines != 0) {
                         // Go on after them, with windows from there.
                         number += passed.lines;
@@ -105,6 +123,12 @@ public:
         }
     }
 
+    /// The reader that LineFlow::ReadBody calls, with its context.
+    void setBodyReader(BodyReader reader, void* context) noexcept {
+        bodyReader_ = reader;
+        bodyContext_ = context;
+    }
+
     /// How many lines have been handed out or passed over: after forEachLine has run to the
     /// end of the input, the number of the drawing's last line.
     std::int64_t linesRead() const noexcept { return lineNumber_; }
@@ -121,14 +145,31 @@ private:
     void scanWindow();
     /// Forgets the masks; scanning goes on at the next line.
     void restartScan();
+    /// Reading a mapping in place: releases the pages behind the reader, and refuses a line
+    /// longer than the longest allowed as reading in blocks does (`ends`: the window's ends).
+    void checkMappedWindow(std::uint64_t ends);
+    /// Goes on from the mapping's last bytes to reading them in blocks.
+    void leaveMapping();
 
-    ByteSource& source_;
+    ByteSource* source_; ///< the source, or tail_ after the mapping
     std::string name_;
     std::size_t longestLine_;
     LineSkipper skipper_;
-    std::unique_ptr<char[]> buffer_; ///< capacity_ bytes and a zeroed padding; not zero-filled
+    BodyReader bodyReader_ = nullptr;
+    void* bodyContext_ = nullptr;
+    /// Frees memory from aligned new[].
+    struct AlignedDelete {
+        void operator()(char* p) const noexcept { ::operator delete[](p, std::align_val_t{64}); }
+    };
+    /// capacity_ bytes and a zeroed padding, aligned to 64 bytes; not zero-filled.
+    std::unique_ptr<char[], AlignedDelete> buffer_;
     std::size_t capacity_;
-    InstructionSet instructions_;
+    const char* data_;              ///< the bytes: the buffer, or the mapping while reading it in place
+    std::string_view mapped_;       ///< the source's mapped bytes, when it maps them
+    bool inMapping_ = false;        ///< data_ is the mapping
+    std::optional<MemorySource> tail_; ///< the mapping's last bytes, read in blocks
+    std::size_t releaseAt_ = 0;     ///< the next offset at which the pages behind are released
+    LineEndClassifier classify_;
     std::size_t begin_ = 0;       ///< start of the next line
     std::size_t end_ = 0;         ///< end of the bytes read
     std::size_t windowStart_ = 0; ///< where bit 0 of the masks lies

@@ -5,7 +5,9 @@
 
 #include "messages/messages.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,6 +71,72 @@ inline bool readPlainDecimal(std::string_view text, double& value) noexcept {
     if (s != end || wholeDigits + fractionDigits == 0 || wholeDigits + fractionDigits > kMostDigits) return false;
     const double read =
         static_cast<double>(before * kWholePowersOfTen[fractionDigits] + after) / kPowersOfTen[fractionDigits];
+    value = negative ? -read : read;
+    return true;
+}
+
+namespace plain_digits {
+
+constexpr std::uint64_t kEach = 0x0101010101010101;
+
+/// The eight bytes at p, byte 0 lowest.
+inline std::uint64_t load8(const char* p) noexcept {
+    std::uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    if constexpr (std::endian::native == std::endian::big) x = __builtin_bswap64(x);
+    return x;
+}
+
+/// How many of the eight bytes, from byte 0, are digits; `t` is the bytes less '0' each. A
+/// byte is no digit when it became 10 or more, or wrapped below 0 (0x80 and up): adding 0x76
+/// sets the high bit of every byte from 10 up, and t's own high bit marks the wrapped ones.
+/// The lowest mark is exact (a borrow or a carry only runs up from a marked byte). For "25.5"
+/// t is 02 05 FE 05..., the marks fall on byte 2 on: two digits.
+inline unsigned leadingDigits(std::uint64_t t) noexcept {
+    const std::uint64_t notDigit = ((t + kEach * 0x76) | t) & (kEach * 0x80);
+    return notDigit == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(notDigit)) / 8;
+}
+
+/// The number that the first n (1 to 8) digit values of t (one a byte, byte 0 first) make.
+/// Shifted up, the digits fill the top n bytes under 8 - n zeros; then pairs, fours and the
+/// eight are joined by multiplying: "1234" as 00 00 00 00 01 02 03 04 gives 12 and 34 in
+/// bytes 5 and 7, then 1234.
+inline std::uint64_t digitsValue(std::uint64_t t, unsigned n) noexcept {
+    t <<= 8 * (8 - n);
+    t = (t * 10) + (t >> 8);
+    return (((t & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((t >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+}
+
+} // namespace plain_digits
+
+/// readPlainDecimal for a text that at least 16 readable bytes follow (a line of the reader's
+/// bytes): the same value and the same answer, without a loop over the digits for the usual
+/// numbers (up to 7 digits before the point and 7 after); others go readPlainDecimal's way.
+inline bool readPlainDecimalAhead(std::string_view text, double& value) noexcept {
+    using namespace plain_digits;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    static constexpr std::uint64_t kWholePowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    const char* s = text.data();
+    const char* const end = s + text.size();
+    const bool negative = s != end && *s == '-';
+    s += negative;
+    const std::uint64_t whole = load8(s) - kEach * '0';
+    const unsigned wholeDigits = leadingDigits(whole);
+    const char* point = s + wholeDigits;
+    std::uint64_t m = wholeDigits == 0 ? 0 : digitsValue(whole, wholeDigits);
+    unsigned fractionDigits = 0;
+    if (point < end && *point == '.') {
+        const std::uint64_t fraction = load8(point + 1) - kEach * '0';
+        fractionDigits = leadingDigits(fraction);
+        if (fractionDigits == 8 || point + 1 + fractionDigits != end) return readPlainDecimal(text, value);
+        if (fractionDigits != 0) m = m * kWholePowersOfTen[fractionDigits] + digitsValue(fraction, fractionDigits);
+    } else if (point != end) {
+        return readPlainDecimal(text, value);
+    }
+    if (wholeDigits == 8 || wholeDigits + fractionDigits == 0) return readPlainDecimal(text, value);
+    const double read = static_cast<double>(m) / kPowersOfTen[fractionDigits];
     value = negative ? -read : read;
     return true;
 }

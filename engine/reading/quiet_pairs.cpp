@@ -33,10 +33,11 @@ constexpr std::array<ByteSet, 6> kPairBytes = {
 
 using PairMasks = ClassMasks<6>;
 
-/// Bit i: the number of set bits of x at positions 0..i is odd. Each step adds the running
-/// parity of the block below: after the shifts by 1, 2, 4, ... 32, every bit has folded in all
-/// the bits below it. For x = 0b0100100 it gives 0b0011100: odd from bit 2 up to bit 4.
-constexpr std::uint64_t prefixParity(std::uint64_t x) noexcept {
+/// Prefix XOR, by shifts: bit i is the XOR of bits 0..i of x, so it is 1 when an odd number of
+/// x's set bits lie at or below i. Each step adds the running parity of the block below: after
+/// the shifts by 1, 2, 4, ... 32, every bit has folded in all the bits below it. For
+/// x = 0b0100100 it gives 0b0011100: odd from bit 2 up to bit 4.
+constexpr std::uint64_t prefixXorByShifts(std::uint64_t x) noexcept {
     x ^= x << 1;
     x ^= x << 2;
     x ^= x << 4;
@@ -46,133 +47,185 @@ constexpr std::uint64_t prefixParity(std::uint64_t x) noexcept {
     return x;
 }
 
-/// The bits below the lowest set bit of x (all bits when x is 0): x & -x isolates that bit,
-/// and one less is everything under it. For x = 0b0101000 it gives 0b0000111.
-constexpr std::uint64_t bitsBelowFirst(std::uint64_t x) noexcept { return (x & (~x + 1)) - 1; }
+#if DXF2CSV_X86
+/// Prefix XOR in one instruction: the carry-less product of x and 64 ones has at bit i the
+/// XOR of x's bits 0..i (bit i of the product sums x_j * 1 over j <= i, without carries). For
+/// x = 0b0100100 the product's low bits are 0b0011100, as by shifts.
+[[gnu::target("pclmul")]] std::uint64_t prefixXorByClmul(std::uint64_t x) noexcept {
+    const __m128i product = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(x)), _mm_set1_epi8(-1), 0);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(product));
+}
+#endif
 
-/// The line ends to pass over in a span of `available` bytes that begins with a line: a code
-/// line when `phase` is 0, the value line of a pair whose code line was quiet when it is 1.
-/// `loud` tells whether a loud pair ends the run within the span.
-struct SpanEnds {
-    std::uint64_t ends;
-    bool loud;
-};
-
-/// Worked example: a span of 64 bytes in phase 0, printed byte 0 first (^ is CR, $ is LF). The
-/// pairs (10, 1.5), (0, LINE) and (8, 0) are quiet; (0, TEXT) is loud.
-///
-/// bytes         10^$1.5^$  0^$LINE^$  8^$0^$  0^$TEXT^$  5^$2A^$100^$AcDbEntity
-/// cr           ...1....1....1.....1....1..1....1.....1....1...1....1...........
-/// lf           ....1....1....1.....1....1..1....1.....1....1...1....1..........
-/// ends         ....1....1....1.....1....1..1....1.....1....1...1....1..........
-/// valueLines   ....11111.....111111.....111.....111111.....1111.....11111111111
-/// codeBytes    111.......111........111.....111........111......111............
-/// codeEnds     ...1.........1..........1.......1..........1........1...........
-/// lastCode     ..1.........1..........1.......1..........1........1............
-/// zeroCode     ............1..................1................................
-/// zeroValue    ..................................1.............................
-/// loud         ..................................1.............................
-/// beforeLoud   1111111111111111111111111111111111..............................
-/// passed       ....1....1....1.....1....1..1....1..............................
-///
-/// valueLines is the prefix parity of ends: a line's bytes have an even number of ends before
-/// them on a code line and an odd number on a value line (each end byte already counts its
-/// own). codeEnds are the first bytes of the code lines' terminators, and lastCode the bytes
-/// before them. The "  0" at 10..12 is quiet because the value after it begins with 'L'; the
-/// one at 29..31 is loud because 'T' begins its value. The seven ends before the loud byte
-/// pass over three and a half pairs; the caller keeps the whole ones.
-[[gnu::always_inline]] inline SpanEnds quietEnds(const PairMasks& m, std::size_t available, unsigned phase) noexcept {
-    const std::uint64_t valid = firstBytes(available);
-    const std::uint64_t cr = m[kCr] & valid;
-    const std::uint64_t lf = m[kLf] & valid;
-    const std::uint64_t digit = m[kDigit];
-    // A CR in the last byte may have its LF beyond the span: it ends nothing here.
-    const std::uint64_t lastByte = available >= 64 ? std::uint64_t{1} << 63 : std::uint64_t{1} << (available - 1);
-    const LineEnds found = lineEnds(cr, lf, false, false);
-    const std::uint64_t ends = found.ends & ~(cr & lastByte);
-    const std::uint64_t valueLines = prefixParity(ends) ^ (std::uint64_t{0} - phase);
-    const std::uint64_t codeBytes = valid & ~(cr | lf) & ~valueLines;
-    // The first byte of each terminator: the CR of a CR LF, else the end itself.
-    const std::uint64_t terminatorStarts = (ends & ~found.crlf) | ((ends & found.crlf) >> 1);
-    // A code line's terminator starts where the parity still says "code" (a CR LF's CR) or
-    // where the end itself turns it to "value" (a lone CR or LF).
-    const std::uint64_t codeEnds = terminatorStarts & ~(valueLines ^ ends);
-    const std::uint64_t lastCode = codeEnds >> 1;
-    const std::uint64_t afterDigit = digit << 1;
-    const std::uint64_t beforeDigit = digit >> 1;
-    const std::uint64_t fiveDigits = digit & (digit << 1) & (digit << 2) & (digit << 3) & (digit << 4);
-    // A code 0 is quiet only before a value that cannot begin a name that matters, and that
-    // is not empty. A value beyond the span counts as loud.
-    const std::uint64_t zeroCode = lastCode & m[kZero] & ~afterDigit;
-    const std::uint64_t zeroTerminator = zeroCode << 1;
-    const std::uint64_t zeroEnd = (zeroTerminator & ends) | ((zeroTerminator << 1) & found.crlf);
-    const std::uint64_t zeroValue = ((zeroEnd << 1) & (m[kActive] | cr | lf)) | (zeroEnd & (std::uint64_t{1} << 63));
-    const std::uint64_t loud = (codeBytes & ~(digit | m[kBlank]))              // a sign, point, tab...
-                               | (codeBytes & m[kBlank] & afterDigit)          // a blank after a digit
-                               | (codeBytes & fiveDigits)                      // may not fit 16 bits
-                               | (codeBytes & m[kZero] & ~afterDigit & beforeDigit) // a leading zero
-                               | (lastCode & ~digit)                           // empty, or a blank last
-                               | (codeEnds & 1)                                // empty, first
-                               | zeroValue;                                    // a 0 before a value that matters
-    // Everything before the first loud byte: it lies in a code line, so what is before it ends
-    // with a whole pair. (For an empty code line the byte is the end of the line before it,
-    // whose pair then is handed out too.)
-    if (loud == 0) return {ends, false};
-    return {ends & bitsBelowFirst(loud), true};
+/// x seen K bytes later: bit i holds the bit of byte i - K, whose low bits come from `below`,
+/// the same mask of the block before. For K = 1, x = 0b0110 and below's top bit set: 0b1101.
+/// (As one 128-bit shift, the processor's double shift.)
+template <unsigned K>
+constexpr std::uint64_t bytesBack(std::uint64_t x, std::uint64_t below) noexcept {
+#if defined(__SIZEOF_INT128__)
+    return static_cast<std::uint64_t>(((static_cast<unsigned __int128>(x) << 64) | below) >> (64 - K));
+#else
+    return (x << K) | (below >> (64 - K));
+#endif
 }
 
-/// Spans of 64 bytes from `begin`, a code line: the lines of the quiet pairs up to the first
-/// pair that is loud, or not whole in the bytes read, and where that pair starts.
-template <PairMasks (*kClassify)(const char*)>
-inline PassedOver quietRun(const char* data, std::size_t begin, std::size_t end) noexcept {
-    std::int64_t lines = 0;
-    std::size_t pos = begin;
-    unsigned phase = 0;
-    PassedOver whole{0, begin}; // up to the start of the last whole pair
-    while (pos < end) {
-        const SpanEnds span = quietEnds(kClassify(data + pos), end - pos, phase);
-        std::uint64_t ends = span.ends;
-        if (ends != 0) {
-            const auto n = static_cast<unsigned>(__builtin_popcountll(ends));
-            const std::size_t after = pos + static_cast<std::size_t>(64 - __builtin_clzll(ends));
-            if (((phase + n) & 1) == 0) {
-                whole = {lines + n, after};
-            } else if (n >= 2 || phase == 1) {
-                // The last line passed is a code line: its pair starts after the end before it.
-                ends &= ~(std::uint64_t{1} << (63 - __builtin_clzll(ends)));
-                whole = {lines + n - 1, ends != 0 ? pos + static_cast<std::size_t>(64 - __builtin_clzll(ends)) : pos};
-            }
-            lines += n;
-            pos = after;
-            phase = (phase + n) & 1;
-        }
-        if (span.loud || span.ends == 0) break;
+/// What a block passes on to the next: the masks the next one looks back into (the bytes 1 to
+/// 4 back), and the parity of the lines begun before it.
+struct Carry {
+    std::uint64_t cr = 0, lf = 0, digit = 0, zero = 0, zeroCode = 0;
+    std::uint64_t parity = 0; ///< all ones when the block starts inside a value line
+};
+
+/// How far ahead of the block being decided its bytes are asked for: 32 blocks, about the time
+/// memory takes to answer (1 KiB and 4 KiB measured alike, nothing ahead a third slower).
+constexpr std::size_t kPrefetchAhead = 2048;
+
+/// Passes over quiet pairs in 64-byte blocks at fixed places (aligned in memory, so a block
+/// never crosses a page), each classified once and decided from its masks alone with what the
+/// block before carries over: no loop over lines, and no block waits for the one before it to
+/// be decided.
+///
+/// Every test looks back, never ahead, so the masks of a block are final when it is read:
+///   lineStarts   a byte after a line end: after an LF, or after a CR that no LF follows
+///   valueLines   prefix XOR of lineStarts: the lines from `begin` alternate code, value, code...
+///   codeEnds     the first byte of a code line's terminator (a CR, or an LF no CR precedes)
+///   loud         a byte that makes its pair loud: in a code line, one neither digit nor blank, a
+///                blank after a digit, a fifth digit in a row, a digit after a leading 0; a
+///                code line's end after no digit (empty, or a blank last); and the first byte of
+///                a value after the code 0 (a 0 with no digit before it, last on its line) when
+///                it begins a name that matters or ends the line (an empty value).
+///
+/// Worked example, printed byte 0 first (^ is CR, $ is LF); begin is byte 0. The pairs
+/// (10, 1.5), (0, LINE) and (8, 0) are quiet; (0, TEXT) is loud at its T.
+///
+/// bytes        10^$1.5^$  0^$LINE^$  8^$0^$  0^$TEXT^$  5^$2A^$
+/// lineStarts   ....1....1....1.....1....1..1....1.....1....1...
+/// valueLines   ....11111.....111111.....111.....111111.....1111
+/// codeEnds     ..1.........1..........1.......1..........1.....
+/// zeroCode     ............1..................1................
+/// afterZero    .............11.................11..............
+/// loud         .................................1..............
+///
+/// The first loud byte, 33, lies in the pair whose code line starts at byte 28 (the last line
+/// start at or before it with an even count), so the six lines before byte 28 are passed over.
+/// Without a loud byte the run passes over everything up to the last code line that starts
+/// before `end` (a pair ending at `end` itself is handed out, as its last line end may be a CR
+/// whose LF is not read yet).
+
+template <PairMasks (*kClassify)(const char*), std::uint64_t (*kPrefixXor)(std::uint64_t)>
+class QuietScan {
+public:
+    explicit QuietScan(std::size_t begin) noexcept : next_(begin) {}
+
+    /// Decides the block at data + block, of which the bytes `valid` lie in the span (all of
+    /// them unless kEdge). False when a loud pair starts in it or before it.
+    template <bool kEdge>
+    [[gnu::always_inline]] bool step(const char* data, std::size_t block, std::uint64_t valid) noexcept {
+        // Memory the reader maps is read straight from the file cache: asking for the bytes
+        // ahead keeps the processor from waiting for each block (a block takes longer to
+        // decide than the hardware's own prefetching runs ahead).
+        __builtin_prefetch(data + block + kPrefetchAhead);
+        const PairMasks m = kClassify(data + block);
+        const auto inSpan = [valid](std::uint64_t mask) { return kEdge ? mask & valid : mask; };
+        const std::uint64_t cr = inSpan(m[kCr]);
+        const std::uint64_t lf = inSpan(m[kLf]);
+        const std::uint64_t digit = inSpan(m[kDigit]);
+        const std::uint64_t zero = inSpan(m[kZero]);
+        const std::uint64_t crBack = bytesBack<1>(cr, before_.cr);
+        const std::uint64_t lineStarts = inSpan(bytesBack<1>(lf, before_.lf) | (crBack & ~lf));
+        const std::uint64_t valueLines = kPrefixXor(lineStarts) ^ before_.parity;
+        const std::uint64_t codeLines = inSpan(~valueLines);
+        const std::uint64_t terminatorStarts = cr | (lf & ~crBack);
+        const std::uint64_t digit1 = bytesBack<1>(digit, before_.digit);
+        const std::uint64_t notDigit2 = ~bytesBack<2>(digit, before_.digit);
+        const std::uint64_t zeroBack = bytesBack<1>(zero, before_.zero);
+        const std::uint64_t codeEnds = codeLines & terminatorStarts;
+        const std::uint64_t zeroCode = codeEnds & zeroBack & notDigit2;
+        const std::uint64_t afterZero = bytesBack<1>(zeroCode, before_.zeroCode) | bytesBack<2>(zeroCode, before_.zeroCode);
+        const std::uint64_t fiveDigits = digit1 & ~notDigit2 & bytesBack<3>(digit, before_.digit) &
+                                         bytesBack<4>(digit, before_.digit);
+        const std::uint64_t loudInCode = (~(digit | m[kBlank] | cr | lf))       // a sign, point, tab...
+                                         | (m[kBlank] & digit1)                 // a blank after a digit
+                                         | (digit & fiveDigits)                 // may not fit 16 bits
+                                         | (digit & zeroBack & notDigit2)       // a leading zero
+                                         | (terminatorStarts & ~digit1);        // empty, or a blank last
+        const std::uint64_t loud = (codeLines & loudInCode) |
+                                   (lineStarts & valueLines & afterZero & (m[kActive] | cr | lf));
+        // The pairs before the loud one end at the last code line start at or before it.
+        const std::uint64_t upTo = loud ^ (loud - 1); // all bits when loud is 0
+        const std::uint64_t codeStarts = lineStarts & ~valueLines & upTo;
+        codeStarts_ += __builtin_popcountll(codeStarts);
+        if (codeStarts != 0) next_ = block + static_cast<unsigned>(63 - __builtin_clzll(codeStarts));
+        before_ = {cr, lf, digit, zero, zeroCode, static_cast<std::uint64_t>(static_cast<std::int64_t>(valueLines) >> 63)};
+        return loud == 0;
     }
-    return whole;
+
+    /// The code lines after `begin` start every other line, so each passes over a pair.
+    PassedOver passed() const noexcept { return {2 * codeStarts_, next_}; }
+
+private:
+    Carry before_;
+    std::int64_t codeStarts_ = 0; ///< code line starts found after `begin`
+    std::size_t next_;            ///< the last of them, or `begin`
+};
+
+template <PairMasks (*kClassify)(const char*), std::uint64_t (*kPrefixXor)(std::uint64_t)>
+inline PassedOver quietRun(const char* data, std::size_t begin, std::size_t end) noexcept {
+    QuietScan<kClassify, kPrefixXor> scan(begin);
+    std::size_t block = begin & ~std::size_t{63};
+    // The first block may start before the span and the last end after it; those between are
+    // whole.
+    if (block < begin || end - block < 64) {
+        if (!scan.template step<true>(data, block, (~std::uint64_t{0} << (begin - block)) & firstBytes(end - block)))
+            return scan.passed();
+        block += 64;
+    }
+    for (; block + 64 <= end; block += 64)
+        if (!scan.template step<false>(data, block, ~std::uint64_t{0})) return scan.passed();
+    if (block < end) scan.template step<true>(data, block, firstBytes(end - block));
+    return scan.passed();
 }
 
 PairMasks pairBytesPortable(const char* p) noexcept { return byte_classes::classifyPortable<kPairBytes>(p); }
 
-// Each run is one function, its classifier and quietEnds inlined (flatten).
+// Each run is one function, its classifier inlined (flatten).
 __attribute__((flatten)) PassedOver quietRunPortable(const char* data, std::size_t begin, std::size_t end) {
-    return quietRun<pairBytesPortable>(data, begin, end);
+    return quietRun<pairBytesPortable, prefixXorByShifts>(data, begin, end);
 }
 
 #if DXF2CSV_X86
 PairMasks pairBytesSse2(const char* p) noexcept { return byte_classes::classifySse2<kPairBytes>(p); }
 
 __attribute__((flatten)) PassedOver quietRunSse2(const char* data, std::size_t begin, std::size_t end) {
-    return quietRun<pairBytesSse2>(data, begin, end);
+    return quietRun<pairBytesSse2, prefixXorByShifts>(data, begin, end);
 }
 
 __attribute__((target("avx2"))) PairMasks pairBytesAvx2(const char* p) noexcept {
     return byte_classes::classifyAvx2<kPairBytes>(p);
 }
 
-/// With the instructions of processors that have AVX2 (and so POPCNT and LZCNT).
-__attribute__((target("avx2,popcnt,lzcnt,bmi"), flatten)) PassedOver quietRunAvx2(const char* data, std::size_t begin,
-                                                                        std::size_t end) {
-    return quietRun<pairBytesAvx2>(data, begin, end);
+/// With the instructions of processors that have AVX2 (and so PCLMULQDQ, POPCNT and LZCNT).
+__attribute__((target("avx2,pclmul,popcnt,lzcnt,bmi"), flatten)) PassedOver
+quietRunAvx2(const char* data, std::size_t begin, std::size_t end) {
+    return quietRun<pairBytesAvx2, prefixXorByClmul>(data, begin, end);
+}
+
+__attribute__((target("avx512f,avx512bw"))) PairMasks pairBytesAvx512(const char* p) noexcept {
+    return byte_classes::classifyAvx512<kPairBytes>(p);
+}
+
+__attribute__((target("avx512f,avx512bw,avx2,pclmul,popcnt,lzcnt,bmi"), flatten)) PassedOver
+quietRunAvx512(const char* data, std::size_t begin, std::size_t end) {
+    return quietRun<pairBytesAvx512, prefixXorByClmul>(data, begin, end);
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) PairMasks pairBytesAvx512Vbmi(const char* p) noexcept {
+    return byte_classes::classifyAvx512Vbmi<kPairBytes>(p);
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vbmi,avx2,pclmul,popcnt,lzcnt,bmi"), flatten)) PassedOver
+quietRunAvx512Vbmi(const char* data, std::size_t begin, std::size_t end) {
+    return quietRun<pairBytesAvx512Vbmi, prefixXorByClmul>(data, begin, end);
 }
 #endif
 
@@ -181,6 +234,8 @@ __attribute__((target("avx2,popcnt,lzcnt,bmi"), flatten)) PassedOver quietRunAvx
 LineSkipper quietPairSkipper() noexcept {
     switch (widestInstructionSet()) {
 #if DXF2CSV_X86
+    case InstructionSet::Avx512Vbmi: return quietRunAvx512Vbmi;
+    case InstructionSet::Avx512: return quietRunAvx512;
     case InstructionSet::Avx2: return quietRunAvx2;
     case InstructionSet::Sse2: return quietRunSse2;
 #endif

@@ -1,6 +1,8 @@
 #include "ruled/sheet_reader.h"
 
 #include "reading/group_codes.h"
+#include "reading/line_cursor.h"
+#include "reading/number_reading.h"
 #include "ruled/affine.h"
 #include "ruled/block_library.h"
 #include "ruled/curve_box.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace dxf2csv::ruled {
@@ -213,7 +216,8 @@ Box boxOf(const std::vector<Vertex>& vertices, bool closed, bool withArcs) {
 
 class SheetReader::Impl {
 public:
-    Impl(const TextDecoder& decoder, const std::string& file) : decoder_(decoder), values_(file), library_(decoder, file) {}
+    Impl(const TextDecoder& decoder, const std::string& file)
+        : decoder_(decoder), values_(file), library_(decoder, file), classify_(lineEndClassifier()) {}
 
     void pair(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
         if (code == kCodeEntity) {
@@ -227,6 +231,26 @@ public:
 
     /// The codes that the entity being read may take.
     const std::uint64_t* wanted() const { return kWantedCodes[static_cast<std::size_t>(kind_)].bits; }
+
+    bool readsBody() const { return kind_ == Kind::Line || kind_ == Kind::LwPolyline; }
+
+    PassedOver readBody(const char* data, std::size_t begin, std::size_t end) {
+        LineCursor lines(data, begin, end, classify_);
+        const std::uint64_t* wanted = this->wanted();
+        PassedOver read{0, begin};
+        std::size_t codeEnd = 0, valueStart = 0, valueEnd = 0, after = 0;
+        while (lines.next(codeEnd, valueStart) && lines.next(valueEnd, after)) {
+            const Floored16 code = readGroupCode({data + read.next, codeEnd - read.next});
+            // (0, NAME) ends the body; a code that is none, or that the filter does not tell,
+            // goes to pair().
+            if (code.status != NumberStatus::Ok || code.value <= kCodeEntity || code.value >= SheetReader::kCodesTold) break;
+            if ((wanted[code.value / 64] >> (code.value % 64)) & 1) {
+                if (!takePlain(code.value, {data + valueStart, valueEnd - valueStart})) break;
+            }
+            read = {read.lines + 2, after};
+        }
+        return read;
+    }
 
     Sheets finish() {
         endEntity();
@@ -411,6 +435,46 @@ private:
         }
     }
 
+    /// take() for a coordinate of a LINE, or a vertex's coordinate or bulge or the flags of an
+    /// LWPOLYLINE, written plainly; false for any other pair, which take() is to read. The value
+    /// lies in the reader's bytes, which go on past it.
+    bool takePlain(int code, std::string_view value) {
+        double v = 0;
+        if (kind_ == Kind::Line) {
+            int i = 0;
+            switch (code) {
+            case kCodeX:
+            case kCodeY1: break;
+            case kCodeX2:
+            case kCodeY2: i = 1; break;
+            default: return false;
+            }
+            if (!readPlainDecimalAhead(value, v)) return false;
+            if (code == kCodeX || code == kCodeX2) {
+                fields_.p[i].x = v;
+                fields_.hasX[i] = true;
+            } else {
+                fields_.p[i].y = v;
+                fields_.hasY[i] = true;
+            }
+            return true;
+        }
+        if (code == kCodeFlags) {
+            const Floored16 flags = readFloored16(value);
+            if (flags.status != NumberStatus::Ok) return false;
+            fields_.flags = flags.value;
+            fields_.has70 = true;
+            return true;
+        }
+        if (code != kCodeX && code != kCodeY1 && code != kCodeBulge) return false;
+        if (!readPlainDecimalAhead(value, v)) return false;
+        if (code == kCodeX) vertices_.push_back({{v, 0}, 0});
+        else if (vertices_.empty()) return true;
+        else if (code == kCodeY1) vertices_.back().p.y = v;
+        else vertices_.back().bulge = v;
+        return true;
+    }
+
     void point(int i, bool isX, std::string_view value, std::int64_t line, std::uint32_t field) {
         if (!(mask_ & field)) return;
         const double v = values_.number(value, line);
@@ -452,7 +516,7 @@ private:
             return;
         }
         if (kind == Kind::Polyline) {
-            polyline_ = {true, f.flags, entityPlane(f.extrusion), f.paper, f.invisible};
+            polyline_ = {true, f.flags, planeOf(f.extrusion), f.paper, f.invisible};
             vertices_.clear();
             return;
         }
@@ -466,7 +530,7 @@ private:
             if (f.has(0) && f.has(1)) addSegment(f.p[0], f.p[1], f.paper);
             return;
         }
-        const Affine plane = entityPlane(f.extrusion);
+        const Affine plane = planeOf(f.extrusion);
         switch (kind) {
         case Kind::LwPolyline: addPolyline(f.flags, plane, f.paper); break;
         case Kind::Arc:
@@ -521,7 +585,7 @@ private:
         Placement placement;
         placement.block = library_.idOf(f.name);
         placement.line = entityLine_;
-        const Affine plane = entityPlane(f.extrusion);
+        const Affine plane = planeOf(f.extrusion);
         const Affine inner = Affine::translation(f.p[0]).after(Affine::turnAndScale(f.angle, f.scaleX, f.scaleY));
         placement.map = plane.after(inner);
         // A MINSERT: counts below 1 are read as 1, a single copy.
@@ -548,7 +612,7 @@ private:
             const double rise = mtextMiddleRise(f.has71 ? f.n71 : 1, lines, spacing);
             // Its direction (11/21) is in world coordinates and wins over its rotation (50),
             // which turns in its own plane; its up direction is the extrusion crossed with it.
-            const Affine plane = entityPlane(f.extrusion);
+            const Affine plane = planeOf(f.extrusion);
             Point direction = plane.turn(directionOf(f.angle));
             if (f.has(1) && (f.p[1].x != 0 || f.p[1].y != 0)) {
                 const double length = std::hypot(f.p[1].x, f.p[1].y);
@@ -570,7 +634,7 @@ private:
             Point up = {-along.y, along.x};
             if (kind == Kind::Text && (f.n71 & kTextUpsideDown) != 0) up = {-up.x, -up.y};
             const Point middle = {anchor.x + up.x * rise * f.size, anchor.y + up.y * rise * f.size};
-            const Affine plane = entityPlane(f.extrusion);
+            const Affine plane = planeOf(f.extrusion);
             text.middle = plane.apply(middle);
             text.up = plane.turn(up);
         }
@@ -660,6 +724,17 @@ private:
     }
     Sheet& sheet(bool paper) { return paper ? sheets_.paper : sheets_.model; }
 
+    /// entityPlane(e), worked out again only when e is not the last one asked for (most
+    /// entities of a drawing share one plane).
+    const Affine& planeOf(const Extrusion& e) {
+        static_assert(sizeof(Extrusion) == 3 * sizeof(double), "compared byte by byte: no padding");
+        if (std::memcmp(&e, &planeFor_, sizeof e) != 0) {
+            planeFor_ = e;
+            plane_ = entityPlane(e);
+        }
+        return plane_;
+    }
+
     void addSegment(const Point& a, const Point& b, bool paper) {
         if (a.x == b.x && a.y == b.y) return; // draws nothing
         if (inBlocks()) {
@@ -683,6 +758,9 @@ private:
     const TextDecoder& decoder_;
     ValueReader values_;
     BlockLibrary library_;
+    LineEndClassifier classify_; ///< for the bodies read straight from the bytes
+    Extrusion planeFor_;                 ///< the extrusion of plane_
+    Affine plane_ = entityPlane(planeFor_); ///< planeOf()'s last answer
     Sheets sheets_;
     SheetSection section_ = SheetSection::Blocks;
     std::optional<std::uint32_t> block_;
@@ -710,6 +788,11 @@ SheetReader::~SheetReader() = default;
 void SheetReader::take(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
     impl_->pair(section, code, value, line);
     wanted_ = impl_->wanted();
+    bodyKind_ = impl_->readsBody();
+}
+
+PassedOver SheetReader::readBody(const char* data, std::size_t begin, std::size_t end) {
+    return impl_->readBody(data, begin, end);
 }
 
 Sheets SheetReader::finish() { return impl_->finish(); }

@@ -3,6 +3,7 @@
 // every straight segment, text, AutoCAD table and other drawn thing, in sheet coordinates,
 // with every block placed where its INSERTs put it.
 
+#include "reading/line_reader.h"
 #include "ruled/sheet.h"
 
 #include <cstdint>
@@ -60,6 +61,16 @@ public:
         take(section, code, value, line);
     }
 
+    /// True when the entity just begun is one whose body readBody() reads: a LINE or an
+    /// LWPOLYLINE, the most frequent drawn things.
+    bool readsBody() const noexcept { return bodyKind_; }
+    /// Reads on from data[begin, end) (as a LineReader's BodyReader, `begin` starting a code
+    /// line of the body of the entity just begun) the pairs that pair() would be handed, straight
+    /// from the bytes and with the same effect; stops before the first pair that ends the body,
+    /// is not whole, or that pair() must read itself (a code that is not written plainly, a
+    /// number that is not, a code other than the coordinates that the entity takes).
+    PassedOver readBody(const char* data, std::size_t begin, std::size_t end);
+
     /// The drawing has ended: finishes what is pending and gives the sheets.
     Sheets finish();
 
@@ -74,6 +85,7 @@ private:
     class Impl;
     std::unique_ptr<Impl> impl_;
     const std::uint64_t* wanted_; ///< the CodeSet of the entity being read
+    bool bodyKind_ = false;       ///< readsBody()
 };
 
 } // namespace dxf2csv::ruled

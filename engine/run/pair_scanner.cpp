@@ -15,6 +15,11 @@ static_assert(names::kEndSection[0] == names::kEndOfFile[0], "one first letter s
 PairScanner::PairScanner(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance, const RunContext& context)
     : lines_(lines), context_(context), plan_(plan), grouped_(plan.limitedTexts), groupStep_(rowTolerance) {
     if (plan.rules) sheets_.emplace(context.decoder, context.file);
+    lines_.setBodyReader(
+        [](void* scanner, const char* data, std::size_t begin, std::size_t end) {
+            return static_cast<PairScanner*>(scanner)->sheets_->readBody(data, begin, end);
+        },
+        this);
 }
 
 ruled::Sheets PairScanner::takeSheets() {
@@ -59,7 +64,7 @@ void PairScanner::run() {
         if (direct_ && code != kCodeEntity && !afterSection_) {
             lastLine_ = number;
             sheets_->pair(directSection_, code, line, number);
-            return LineFlow::Next;
+            return sheets_->readsBody() ? LineFlow::ReadBody : LineFlow::Next;
         }
         return pair({code, line, number});
     });
@@ -125,6 +130,8 @@ LineFlow PairScanner::pair(const Pair& pair) {
         if (inBlocks_ && sheets_) toSheets(ruled::SheetSection::Blocks, pair);
         break;
     }
+    // Pairs that go straight to the sheet reader may as well be read by it from the bytes.
+    if (direct_ && pair.code == kCodeEntity && sheets_->readsBody()) return LineFlow::ReadBody;
     return quiet() ? LineFlow::PassOver : LineFlow::Next;
 }
 
