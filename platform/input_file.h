@@ -36,6 +36,9 @@ public:
     /// process's memory (the system's file cache keeps them), so that reading a large file
     /// takes no more memory than a window of it.
     void releaseMappedBefore(std::size_t offset);
+    /// True when the file became shorter while it was mapped: the pages past its new end read
+    /// as zeros instead of ending the process, and what was read from them is no drawing.
+    bool mappingCut() const;
 
 private:
     std::intptr_t handle_ = -1; ///< the system's handle of the open file; -1 when none
@@ -44,6 +47,7 @@ private:
     void* mapped_ = nullptr; ///< the mapping's start, when the file is mapped
     std::size_t mappedSize_ = 0;
     std::size_t released_ = 0; ///< the mapped bytes before this are released
+    void* span_ = nullptr;     ///< where the bus-error handler finds the mapping
 };
 
 } // namespace dxf2csv::platform

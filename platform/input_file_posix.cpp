@@ -2,9 +2,13 @@
 
 #include "platform/io_faults.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,9 +35,76 @@ ssize_t readWithFaults(int fd, char* buffer, std::size_t size, std::uint64_t alr
     return ::read(fd, buffer, *allowed);
 }
 
+// A mapped file that another program makes shorter while it is read (a drawing saved again
+// over the one being converted) would end the process with SIGBUS at the first page past its
+// new end. The bus-error handler below puts zero-filled pages in place of the lost ones and
+// marks the mapping cut; the reader then fails the run, so that no output is made from what
+// the zeros gave.
+
+/// One mapping in use: [begin, end) page-rounded, and whether pages of it were lost.
+struct MappedSpan {
+    std::atomic<std::uintptr_t> begin{0};
+    std::atomic<std::uintptr_t> end{0};
+    std::atomic<bool> cut{false};
+};
+
+// A few files may be mapped at once (a process that converts on several threads); one more is
+// read in blocks instead.
+constexpr std::size_t kMappedSpans = 8;
+MappedSpan mappedSpans[kMappedSpans];
+struct sigaction previousBusAction {};
+std::uintptr_t pageSize = 0;
+
+void onBusError(int, siginfo_t* info, void*) {
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (MappedSpan& span : mappedSpans) {
+        const std::uintptr_t begin = span.begin.load(), end = span.end.load();
+        if (begin == 0 || at < begin || at >= end) continue;
+        const std::uintptr_t page = at & ~(pageSize - 1);
+        // mmap is a plain system call here, safe in a handler: the faulting page and all after
+        // it read as zeros from now on.
+        if (::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1,
+                   0) != MAP_FAILED) {
+            span.cut.store(true);
+            return;
+        }
+    }
+    // Not a page of ours: the handler that was there before takes the fault when it repeats.
+    ::sigaction(SIGBUS, &previousBusAction, nullptr);
+}
+
+/// Claims a span for [at, at + size); nullptr when all are taken.
+MappedSpan* claimSpan(void* at, std::size_t size) {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &previousBusAction);
+    });
+    const auto begin = reinterpret_cast<std::uintptr_t>(at);
+    for (MappedSpan& span : mappedSpans) {
+        std::uintptr_t free = 0;
+        if (!span.begin.compare_exchange_strong(free, begin)) continue;
+        span.cut.store(false);
+        span.end.store((begin + size + pageSize - 1) & ~(pageSize - 1));
+        return &span;
+    }
+    return nullptr;
+}
+
+void releaseSpan(MappedSpan* span) {
+    if (span == nullptr) return;
+    span->end.store(0);
+    span->begin.store(0);
+}
+
 } // namespace
 
 InputFile::~InputFile() {
+    releaseSpan(static_cast<MappedSpan*>(span_));
     if (mapped_ != nullptr) ::munmap(mapped_, mappedSize_);
     if (handle_ >= 0 && owned_) ::close(fdOf(handle_));
 }
@@ -48,9 +119,18 @@ std::string_view InputFile::map(std::size_t smallest) {
     if (size < smallest || static_cast<std::size_t>(size) != size) return {};
     void* at = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_PRIVATE, fdOf(handle_), 0);
     if (at == MAP_FAILED) return {};
+    span_ = claimSpan(at, static_cast<std::size_t>(size));
+    if (span_ == nullptr) {
+        ::munmap(at, static_cast<std::size_t>(size));
+        return {};
+    }
     mapped_ = at;
     mappedSize_ = static_cast<std::size_t>(size);
     return {static_cast<const char*>(at), mappedSize_};
+}
+
+bool InputFile::mappingCut() const {
+    return span_ != nullptr && static_cast<const MappedSpan*>(span_)->cut.load();
 }
 
 void InputFile::releaseMappedBefore(std::size_t offset) {

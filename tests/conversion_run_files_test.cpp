@@ -113,6 +113,31 @@ TEST(ConversionRunFiles, AFileLargeEnoughToBeMappedGivesWhatItsBytesGive) {
     }
 }
 
+#ifndef _WIN32 // Windows reads in blocks: there a shortened file is only a shorter drawing
+TEST(ConversionRunFiles, AMappedFileShortenedWhileReadFailsInsteadOfEndingTheProcess) {
+    // Regression: another program saving over a large drawing while it was read ended the
+    // process with SIGBUS at the first mapped page past the file's new end.
+    std::string filler;
+    while (filler.size() < (std::size_t{3} << 20)) filler += "  0\r\nLINE\r\n  8\r\n0\r\n 10\r\n1.5\r\n 20\r\n-3\r\n";
+    TempDir dir;
+    writeFile(dir.path("a.dxf"), drawing(filler + bigEntities(), groupObject(bigHandles())));
+    for (const std::uintmax_t cutTo : {std::uintmax_t{1} << 20, std::uintmax_t{0}}) {
+        SCOPED_TRACE(cutTo);
+        FileSource source(dir.path("a.dxf"));
+        LineReader lines(source, LineReader::kDefaultBlock, "a.dxf");
+        std::filesystem::resize_file(dir.path("a.dxf"), cutTo);
+        try {
+            lines.forEachLine([](std::string_view, std::int64_t) { return LineFlow::Next; });
+            ADD_FAILURE() << "the shortened file was read to its end";
+        } catch (const RunFailure& failure) {
+            EXPECT_EQ(failure.kind(), FailureKind::InputCannotBeRead);
+            EXPECT_EQ(failure.detail(), detailText(Detail::FileCut, {}, Language::English)) << failure.what();
+        }
+        writeFile(dir.path("a.dxf"), drawing(filler + bigEntities(), groupObject(bigHandles())));
+    }
+}
+#endif
+
 TEST(ConversionRunFiles, SuccessReplacesTheOutputAndKeepsItsMode) {
     TempDir dir;
     writeFile(dir.path("a.dxf"), drawing(textEntity("A", "x", "0", "0"), groupObject({"A"})));

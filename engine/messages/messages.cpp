@@ -61,6 +61,8 @@ constexpr BilingualText kDetailPatterns[] = {
     {"the file is empty", "ファイルが空です"},
     {"it begins with {1}, not with a DXF section", "DXF のセクションではなく {1} で始まっています"},
     {"the section {1} has no ENDSEC: the file ends inside it", "セクション {1} の ENDSEC がないままファイルが終わっています"},
+    {"the file became shorter while it was read (is another program saving it?); convert it again once it is saved",
+     "読み込み中にファイルが短くなりました（別のプログラムが保存中ですか）。保存が終わってから変換し直してください"},
 };
 static_assert(std::size(kDetailPatterns) == kDetails, "one pattern for each Detail, in its order");
 

@@ -83,9 +83,10 @@ enum class Detail : std::uint8_t {
     PlacementLimit,    ///< {1}: the block's name, quoted, {2}: the limit
     EmptyFile,
     FirstLine,         ///< {1}: the first line, quoted
-    NoEndOfSection,    ///< {1}: the section's name, quoted; stays last
+    NoEndOfSection,    ///< {1}: the section's name, quoted
+    FileCut,           ///< stays last
 };
-inline constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::NoEndOfSection) + 1;
+inline constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::FileCut) + 1;
 
 /// The kind's name: "not a number", "数値ではありません".
 std::string_view kindName(FailureKind kind, Language language = Language::English);

@@ -26,6 +26,9 @@ public:
     virtual std::string_view mapped() { return {}; }
     /// The mapped bytes before `offset` will not be looked at again.
     virtual void releaseMappedBefore(std::size_t /*offset*/) {}
+    /// True when the source lost mapped bytes to another program shortening the file: what
+    /// was read stands on zeros in their place.
+    virtual bool mappingCut() const { return false; }
 };
 
 /// A file opened for reading.
@@ -42,6 +45,7 @@ public:
     /// A regular file of at least kSmallestMapped bytes, mapped.
     std::string_view mapped() override;
     void releaseMappedBefore(std::size_t offset) override;
+    bool mappingCut() const override { return file_.mappingCut(); }
 
     /// Mapping a file costs a few system calls; below this size reading it is as quick.
     static constexpr std::size_t kSmallestMapped = std::size_t{1} << 20;

@@ -23,6 +23,7 @@ constexpr std::size_t kPrefetchAhead = 2048;
 LineReader::LineReader(ByteSource& source, std::size_t blockSize, std::string name, std::size_t longestLine,
                        LineSkipper skipper)
     : source_(&source),
+      input_(source),
       name_(std::move(name)),
       longestLine_(longestLine),
       skipper_(skipper),
@@ -39,6 +40,10 @@ LineReader::LineReader(ByteSource& source, std::size_t blockSize, std::string na
         inMapping_ = true;
         releaseAt_ = kReleaseStep;
     }
+}
+
+void LineReader::failIfCut() const {
+    if (input_.mappingCut()) throw RunFailure(FailureKind::InputCannotBeRead, name_, 0, Detail::FileCut, {});
 }
 
 void LineReader::leaveMapping() {

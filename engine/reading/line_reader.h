@@ -3,6 +3,7 @@
 // knows lines and their numbers, nothing of DXF: which lines may be passed over unseen is
 // decided by a skipper that its owner gives it.
 
+#include "messages/run_failure.h"
 #include "reading/byte_source.h"
 #include "reading/instruction_set.h"
 #include "reading/line_cursor.h"
@@ -61,9 +62,37 @@ public:
     /// Calls handle(line, number) for each line in turn (the first line is number 1) until
     /// it returns LineFlow::Stop or the input ends. A line stays valid during its
     /// call only.
-    /// Throws RunFailure: LineTooLong, and InputCannotBeRead when the source fails.
+    /// Throws RunFailure: LineTooLong, and InputCannotBeRead when the source fails or lost
+    /// bytes it had mapped (that failure then replaces any other the lost bytes caused).
     template <class Handler>
     void forEachLine(Handler&& handle) {
+        try {
+            readLines(handle);
+        } catch (const RunFailure&) {
+            failIfCut();
+            throw;
+        }
+        failIfCut();
+    }
+
+    /// The reader that LineFlow::ReadBody calls, with its context.
+    void setBodyReader(BodyReader reader, void* context) noexcept {
+        bodyReader_ = reader;
+        bodyContext_ = context;
+    }
+
+    /// How many lines have been handed out or passed over: after forEachLine has run to the
+    /// end of the input, the number of the drawing's last line.
+    std::int64_t linesRead() const noexcept { return lineNumber_; }
+    /// The first `size` bytes not yet handed out (fewer at the end of the input).
+    std::string_view peek(std::size_t size);
+    /// Drops `size` bytes that peek() returned, without counting a line.
+    void skip(std::size_t size);
+
+private:
+    /// forEachLine's loop.
+    template <class Handler>
+    void readLines(Handler& handle) {
         // Line ends are found 64 bytes at a time as bit masks; within a window the positions
         // live in locals and each line is handed out without looking at its bytes again.
         for (;;) {
@@ -123,21 +152,8 @@ public:
         }
     }
 
-    /// The reader that LineFlow::ReadBody calls, with its context.
-    void setBodyReader(BodyReader reader, void* context) noexcept {
-        bodyReader_ = reader;
-        bodyContext_ = context;
-    }
-
-    /// How many lines have been handed out or passed over: after forEachLine has run to the
-    /// end of the input, the number of the drawing's last line.
-    std::int64_t linesRead() const noexcept { return lineNumber_; }
-    /// The first `size` bytes not yet handed out (fewer at the end of the input).
-    std::string_view peek(std::size_t size);
-    /// Drops `size` bytes that peek() returned, without counting a line.
-    void skip(std::size_t size);
-
-private:
+    /// Throws RunFailure(InputCannotBeRead) when the source lost mapped bytes.
+    void failIfCut() const;
     /// Keeps the unread bytes, grows the buffer when they fill it, and reads more.
     /// Throws RunFailure: LineTooLong past the longest line, InputCannotBeRead.
     void refill();
@@ -152,6 +168,7 @@ private:
     void leaveMapping();
 
     ByteSource* source_; ///< the source, or tail_ after the mapping
+    ByteSource& input_;  ///< the source as given
     std::string name_;
     std::size_t longestLine_;
     LineSkipper skipper_;
