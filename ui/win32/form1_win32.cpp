@@ -32,7 +32,8 @@ struct ControlTemplate {
     DWORD exStyle;
 };
 
-constexpr DWORD kList = WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
+// A name wider than its list scrolls sideways rather than being cut (see fitWidth).
+constexpr DWORD kList = WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS;
 constexpr DWORD kEdit = WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
 
@@ -150,6 +151,7 @@ void Form1::makeFont() {
         SendMessageW(control(made.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (font_ != nullptr) DeleteObject(font_);
     font_ = font;
+    for (const ControlId id : {kDir1, kFile1, kFile2}) fitWidth(control(id));
 }
 
 Form1::~Form1() {
@@ -386,6 +388,25 @@ void Form1::fillDrives(const std::vector<Volume>& volumes, std::size_t current) 
     chooseDrive(current);
 }
 
+void Form1::fitWidth(HWND list) const {
+    // A list box scrolls sideways only as far as it is told: as far as its widest line.
+    const HDC screen = GetDC(list);
+    const HGDIOBJ previous = SelectObject(screen, font_);
+    LONG widest = 0;
+    const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    std::wstring text;
+    for (int i = 0; i < count; ++i) {
+        text.resize(static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1);
+        const auto length = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        SIZE size{};
+        if (length > 0 && GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(length), &size))
+            widest = std::max(widest, size.cx);
+    }
+    SelectObject(screen, previous);
+    ReleaseDC(list, screen);
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + textHeight_ / 2), 0);
+}
+
 void Form1::chooseDrive(std::size_t index) { SendMessageW(control(kDrive1), CB_SETCURSEL, index, 0); }
 
 void Form1::fillFolders(const std::vector<FolderLine>& lines, std::size_t current) {
@@ -398,6 +419,7 @@ void Form1::fillFolders(const std::vector<FolderLine>& lines, std::size_t curren
         dirPaths_.push_back(line.path);
     }
     SendMessageW(list, LB_SETCURSEL, current, 0);
+    fitWidth(list);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
@@ -407,6 +429,7 @@ void Form1::fillFiles(const std::vector<std::string>& drawings, const std::vecto
         const HWND list = control(id);
         SendMessageW(list, LB_RESETCONTENT, 0, 0);
         for (const std::string& name : *names) SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(name).c_str()));
+        fitWidth(list);
     }
 }
 

@@ -58,6 +58,8 @@ private:
     SIZE leastSize() const;
     /// Gives every control the system's message font at the window's DPI.
     void makeFont();
+    /// Lets `list` scroll sideways as far as its widest line, in the window's font.
+    void fitWidth(HWND list) const;
     void onCommand(int id, int code);
     void onDropFiles(HDROP drop);
     void onDriveChanged();
