@@ -365,6 +365,12 @@ TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
         {"an embedded object", "  0\nLINE\n 10\n0\n 20\n20\n101\nEmbedded Object\n 11\n40\n 21\n20\n 11\n9\n"},
         {"codes past those told", "  0\nLINE\n 10\n0\n1001\nAPP\n 20\n20\n 11\n40\n 21\n20\n"},
         {"a tab in a value", "  0\nLINE\n  8\na\tb\n 10\n0\n 20\n20\n 11\n40\n 21\n20\n"},
+        {"a name with a blank after it", "  0\nLINE \n 10\n0\n 20\n20\n 11\n40\n 21\n20\n"},
+        {"a text between two lines", line("0", "20", "40", "20") +
+                                         "  0\nTEXT\n 10\n2\n 20\n22\n 40\n2.5\n  1\nover\n" +
+                                         line("0", "30", "40", "30")},
+        {"a height that is no number after the lines",
+         line("0", "20", "40", "20") + "  0\nTEXT\n 10\n2\n 20\n22\n 40\nhigh\n  1\nover\n"},
     };
     const char* ends[] = {"\n", "\r\n", "\r"};
     for (const Case& c : cases) {
@@ -396,6 +402,24 @@ TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
         EXPECT_EQ(ruled.failure, oneByOne.failure);
         EXPECT_EQ(ruled.report, oneByOne.report);
         EXPECT_EQ(ruled.csv, oneByOne.csv);
+    }
+    // The rules in a block, with a LINE between its end and the next block's start (it draws
+    // nothing), placed by an INSERT: the entities that follow one another there too.
+    for (const char* end : ends) {
+        SCOPED_TRACE(std::string("in a block") + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
+        const std::string d = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nT\n 10\n0\n 20\n0\n" + rules +
+                              cases[1].entity + "  0\nENDBLK\n" + line("0", "-20", "40", "-20") +
+                              line("0", "-30", "40", "-30") + "  0\nBLOCK\n  2\nU\n" + line("0", "5", "40", "5") +
+                              "  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + table +
+                              "  0\nINSERT\n  2\nT\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+        std::string bytes;
+        for (const char ch : d) bytes += ch == '\n' ? std::string(end) : std::string(1, ch);
+        const Outcome ruled = outcomeOf(bytes, TableSource::Ruled);
+        const Outcome oneByOne = outcomeOf(bytes, TableSource::Auto);
+        EXPECT_EQ(ruled.failure, oneByOne.failure);
+        EXPECT_EQ(ruled.report, oneByOne.report);
+        EXPECT_EQ(ruled.csv, oneByOne.csv);
+        EXPECT_NE(ruled.csv.find("head"), std::string::npos);
     }
     // The plain case finds the table, so that the comparison means something.
     EXPECT_NE(outcomeOf("  0\nSECTION\n  2\nENTITIES\n" + table + rules + cases[0].entity + "  0\nENDSEC\n  0\nEOF\n",
