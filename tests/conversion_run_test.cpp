@@ -428,6 +428,31 @@ TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
               std::string::npos);
 }
 
+TEST(ConversionRun, CoordinatesAfterAnEmbeddedObjectDoNotMoveALineReadFromTheBytes) {
+    // The pairs after a LINE's (101) embedded object are not the line's. Read from the bytes,
+    // its second end moved to them: the top rule ended at 9, and the head row was lost.
+    const std::string texts = "  0\nTEXT\n 10\n2\n 20\n12\n 40\n2.5\n  1\nhead\n"
+                              "  0\nTEXT\n 10\n2\n 20\n2\n 40\n2.5\n  1\nfoot\n"
+                              "  0\nTEXT\n 10\n22\n 20\n2\n 40\n2.5\n  1\nside\n";
+    auto line = [](const char* x0, const char* y0, const char* x1, const char* y1) {
+        return std::string("  0\nLINE\n 10\n") + x0 + "\n 20\n" + y0 + "\n 11\n" + x1 + "\n 21\n" + y1 + "\n";
+    };
+    const std::string rules = line("0", "0", "40", "0") + line("0", "10", "40", "10") + line("0", "0", "0", "20") +
+                              line("20", "0", "20", "20") + line("40", "0", "40", "20");
+    auto drawing = [&](const std::string& top) {
+        return "  0\nSECTION\n  2\nENTITIES\n" + texts + rules + top + "  0\nENDSEC\n  0\nEOF\n";
+    };
+    const std::string top = line("0", "20", "40", "20");
+    for (const std::string& after : {std::string(), line("0", "30", "40", "30")}) {
+        SCOPED_TRACE(after.empty() ? "last" : "before another line");
+        const Outcome embedded =
+            outcomeOf(drawing(top + "101\nEmbedded Object\n 11\n9\n 21\n20\n" + after), TableSource::Ruled);
+        const Outcome plain = outcomeOf(drawing(top + after), TableSource::Ruled);
+        EXPECT_EQ(embedded.csv, plain.csv);
+        EXPECT_NE(embedded.csv.find("head"), std::string::npos);
+    }
+}
+
 TEST(ConversionRun, PassingOverQuietPairsChangesNoOutcome) {
     // The real drawings, and what the fuzzer found in this comparison (tests/data/regressions).
     std::vector<std::string> files = {std::string(TEST_DATA_DIR) + "/two_tables.dxf"};

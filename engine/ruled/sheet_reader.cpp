@@ -233,7 +233,8 @@ public:
     /// The codes that the entity being read may take.
     const std::uint64_t* wanted() const { return kWantedCodes[static_cast<std::size_t>(kind_)].bits; }
 
-    bool readsBody() const { return kind_ == Kind::Line || kind_ == Kind::LwPolyline; }
+    /// Past a (101) embedded object the pairs are not the entity's: pair() passes over them.
+    bool readsBody() const { return (kind_ == Kind::Line || kind_ == Kind::LwPolyline) && !fields_.ended; }
 
     PassedOver readBody(const char* data, std::size_t begin, std::size_t end) {
         LineCursor lines(data, begin, end, classify_);

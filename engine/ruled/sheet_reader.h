@@ -62,7 +62,8 @@ public:
     }
 
     /// True when the entity just begun is one whose body readBody() reads: a LINE or an
-    /// LWPOLYLINE, the most frequent drawn things.
+    /// LWPOLYLINE, the most frequent drawn things; false again past its (101) embedded object,
+    /// whose pairs are not the entity's.
     bool readsBody() const noexcept { return bodyKind_; }
     /// Reads on from data[begin, end) (as a LineReader's BodyReader, `begin` starting a code
     /// line of the body of the entity just begun) the pairs that pair() would be handed, straight
