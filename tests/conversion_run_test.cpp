@@ -365,6 +365,12 @@ TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
         {"an embedded object", "  0\nLINE\n 10\n0\n 20\n20\n101\nEmbedded Object\n 11\n40\n 21\n20\n 11\n9\n"},
         {"codes past those told", "  0\nLINE\n 10\n0\n1001\nAPP\n 20\n20\n 11\n40\n 21\n20\n"},
         {"a tab in a value", "  0\nLINE\n  8\na\tb\n 10\n0\n 20\n20\n 11\n40\n 21\n20\n"},
+        {"a name with a blank after it", "  0\nLINE \n 10\n0\n 20\n20\n 11\n40\n 21\n20\n"},
+        {"a text between two lines", line("0", "20", "40", "20") +
+                                         "  0\nTEXT\n 10\n2\n 20\n22\n 40\n2.5\n  1\nover\n" +
+                                         line("0", "30", "40", "30")},
+        {"a height that is no number after the lines",
+         line("0", "20", "40", "20") + "  0\nTEXT\n 10\n2\n 20\n22\n 40\nhigh\n  1\nover\n"},
     };
     const char* ends[] = {"\n", "\r\n", "\r"};
     for (const Case& c : cases) {
@@ -397,11 +403,54 @@ TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
         EXPECT_EQ(ruled.report, oneByOne.report);
         EXPECT_EQ(ruled.csv, oneByOne.csv);
     }
+    // The rules in a block, with a LINE between its end and the next block's start (it draws
+    // nothing), placed by an INSERT: the entities that follow one another there too.
+    for (const char* end : ends) {
+        SCOPED_TRACE(std::string("in a block") + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
+        const std::string d = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nT\n 10\n0\n 20\n0\n" + rules +
+                              cases[1].entity + "  0\nENDBLK\n" + line("0", "-20", "40", "-20") +
+                              line("0", "-30", "40", "-30") + "  0\nBLOCK\n  2\nU\n" + line("0", "5", "40", "5") +
+                              "  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + table +
+                              "  0\nINSERT\n  2\nT\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+        std::string bytes;
+        for (const char ch : d) bytes += ch == '\n' ? std::string(end) : std::string(1, ch);
+        const Outcome ruled = outcomeOf(bytes, TableSource::Ruled);
+        const Outcome oneByOne = outcomeOf(bytes, TableSource::Auto);
+        EXPECT_EQ(ruled.failure, oneByOne.failure);
+        EXPECT_EQ(ruled.report, oneByOne.report);
+        EXPECT_EQ(ruled.csv, oneByOne.csv);
+        EXPECT_NE(ruled.csv.find("head"), std::string::npos);
+    }
     // The plain case finds the table, so that the comparison means something.
     EXPECT_NE(outcomeOf("  0\nSECTION\n  2\nENTITIES\n" + table + rules + cases[0].entity + "  0\nENDSEC\n  0\nEOF\n",
                         TableSource::Ruled)
                   .csv.find("head"),
               std::string::npos);
+}
+
+TEST(ConversionRun, CoordinatesAfterAnEmbeddedObjectDoNotMoveALineReadFromTheBytes) {
+    // The pairs after a LINE's (101) embedded object are not the line's. Read from the bytes,
+    // its second end moved to them: the top rule ended at 9, and the head row was lost.
+    const std::string texts = "  0\nTEXT\n 10\n2\n 20\n12\n 40\n2.5\n  1\nhead\n"
+                              "  0\nTEXT\n 10\n2\n 20\n2\n 40\n2.5\n  1\nfoot\n"
+                              "  0\nTEXT\n 10\n22\n 20\n2\n 40\n2.5\n  1\nside\n";
+    auto line = [](const char* x0, const char* y0, const char* x1, const char* y1) {
+        return std::string("  0\nLINE\n 10\n") + x0 + "\n 20\n" + y0 + "\n 11\n" + x1 + "\n 21\n" + y1 + "\n";
+    };
+    const std::string rules = line("0", "0", "40", "0") + line("0", "10", "40", "10") + line("0", "0", "0", "20") +
+                              line("20", "0", "20", "20") + line("40", "0", "40", "20");
+    auto drawing = [&](const std::string& top) {
+        return "  0\nSECTION\n  2\nENTITIES\n" + texts + rules + top + "  0\nENDSEC\n  0\nEOF\n";
+    };
+    const std::string top = line("0", "20", "40", "20");
+    for (const std::string& after : {std::string(), line("0", "30", "40", "30")}) {
+        SCOPED_TRACE(after.empty() ? "last" : "before another line");
+        const Outcome embedded =
+            outcomeOf(drawing(top + "101\nEmbedded Object\n 11\n9\n 21\n20\n" + after), TableSource::Ruled);
+        const Outcome plain = outcomeOf(drawing(top + after), TableSource::Ruled);
+        EXPECT_EQ(embedded.csv, plain.csv);
+        EXPECT_NE(embedded.csv.find("head"), std::string::npos);
+    }
 }
 
 TEST(ConversionRun, PassingOverQuietPairsChangesNoOutcome) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <sstream>
 
 namespace dxf2csv::ruled {
@@ -24,7 +25,7 @@ std::string describe(const std::vector<Segment>& segments) {
     return out.str();
 }
 
-std::string describe(const std::vector<Point>& points) {
+std::string describe(std::span<const Point> points) {
     std::ostringstream out;
     for (const Point& p : points) out << "(" << p.x << "," << p.y << ") ";
     return out.str();

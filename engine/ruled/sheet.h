@@ -3,6 +3,8 @@
 // by their rules: straight segments, texts and the places of other drawn things, all in sheet
 // coordinates, after every block is placed. The reader fills it; the table finder reads it.
 
+#include "ruled/growing_array.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -74,7 +76,7 @@ struct Sheet {
     /// a circle, a spline, a hatch): the middle of it (of its bounding box). A region holding
     /// one is no cell. Only the middle is kept, so that the drawing's other geometry, often
     /// most of it, costs little memory.
-    std::vector<Point> drawn;
+    GrowingArray<Point> drawn;
     std::vector<GivenTable> given;
 
     /// Adds a straight piece: to the segments when it is square on an axis, else its middle

@@ -220,6 +220,7 @@ public:
         : decoder_(decoder), values_(file), library_(decoder, file), classify_(lineEndClassifier()) {}
 
     void pair(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
+        pairLine_ = line;
         if (code == kCodeEntity) {
             endEntity();
             beginEntity(section, value, line);
@@ -232,7 +233,8 @@ public:
     /// The codes that the entity being read may take.
     const std::uint64_t* wanted() const { return kWantedCodes[static_cast<std::size_t>(kind_)].bits; }
 
-    bool readsBody() const { return kind_ == Kind::Line || kind_ == Kind::LwPolyline; }
+    /// Past a (101) embedded object the pairs are not the entity's: pair() passes over them.
+    bool readsBody() const { return (kind_ == Kind::Line || kind_ == Kind::LwPolyline) && !fields_.ended; }
 
     PassedOver readBody(const char* data, std::size_t begin, std::size_t end) {
         LineCursor lines(data, begin, end, classify_);
@@ -241,9 +243,22 @@ public:
         std::size_t codeEnd = 0, valueStart = 0, valueEnd = 0, after = 0;
         while (lines.next(codeEnd, valueStart) && lines.next(valueEnd, after)) {
             const Floored16 code = readGroupCode({data + read.next, codeEnd - read.next});
-            // (0, NAME) ends the body; a code that is none, or that the filter does not tell,
-            // goes to pair().
-            if (code.status != NumberStatus::Ok || code.value <= kCodeEntity || code.value >= SheetReader::kCodesTold) break;
+            // A code that is none, or that the filter does not tell, goes to pair().
+            if (code.status != NumberStatus::Ok || code.value < kCodeEntity || code.value >= SheetReader::kCodesTold) break;
+            if (code.value == kCodeEntity) {
+                // The next entity, when it is another LINE or LWPOLYLINE, is begun here as
+                // pair() would begin it (the pair scanner does nothing else with such a pair
+                // in these sections), and its body read on without going back to the line
+                // loop. Any other (0, NAME) ends the body and goes to pair().
+                const std::string_view name{data + valueStart, valueEnd - valueStart};
+                if (name != names::kLine && name != names::kLwPolyline) break;
+                endEntity();
+                beginEntity(section_, name, pairLine_ + read.lines + 2);
+                read = {read.lines + 2, after};
+                if (!readsBody()) break; // between a block's end and the next one's start
+                wanted = this->wanted();
+                continue;
+            }
             if ((wanted[code.value / 64] >> (code.value % 64)) & 1) {
                 if (!takePlain(code.value, {data + valueStart, valueEnd - valueStart})) break;
             }
@@ -767,6 +782,7 @@ private:
     Kind kind_ = Kind::None;
     std::uint32_t mask_ = 0;
     std::int64_t entityLine_ = 0;
+    std::int64_t pairLine_ = 0; ///< the line of the last pair handed to pair(), which a body follows
     Fields fields_;
     std::vector<Vertex> vertices_;
     OpenPolyline polyline_;
@@ -792,7 +808,11 @@ void SheetReader::take(SheetSection section, std::int16_t code, std::string_view
 }
 
 PassedOver SheetReader::readBody(const char* data, std::size_t begin, std::size_t end) {
-    return impl_->readBody(data, begin, end);
+    const PassedOver read = impl_->readBody(data, begin, end);
+    // The body may have begun other entities.
+    wanted_ = impl_->wanted();
+    bodyKind_ = impl_->readsBody();
+    return read;
 }
 
 Sheets SheetReader::finish() { return impl_->finish(); }

@@ -62,13 +62,16 @@ public:
     }
 
     /// True when the entity just begun is one whose body readBody() reads: a LINE or an
-    /// LWPOLYLINE, the most frequent drawn things.
+    /// LWPOLYLINE, the most frequent drawn things; false again past its (101) embedded object,
+    /// whose pairs are not the entity's.
     bool readsBody() const noexcept { return bodyKind_; }
     /// Reads on from data[begin, end) (as a LineReader's BodyReader, `begin` starting a code
     /// line of the body of the entity just begun) the pairs that pair() would be handed, straight
-    /// from the bytes and with the same effect; stops before the first pair that ends the body,
-    /// is not whole, or that pair() must read itself (a code that is not written plainly, a
-    /// number that is not, a code other than the coordinates that the entity takes).
+    /// from the bytes and with the same effect, the (0, LINE) and (0, LWPOLYLINE) that begin
+    /// the next such entity among them; stops before the first pair that begins another
+    /// entity or ends the section, is not whole, or that pair() must read itself (a code that
+    /// is not written plainly, a number that is not, a code other than the coordinates that
+    /// the entity takes).
     PassedOver readBody(const char* data, std::size_t begin, std::size_t end);
 
     /// The drawing has ended: finishes what is pending and gives the sheets.
