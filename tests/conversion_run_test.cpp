@@ -372,11 +372,11 @@ TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
         {"a height that is no number after the lines",
          line("0", "20", "40", "20") + "  0\nTEXT\n 10\n2\n 20\n22\n 40\nhigh\n  1\nover\n"},
     };
-    const char* ends[] = {"\n", "\r\n", "\r"};
-    for (const Case& c : cases) {
-        for (const char* end : ends) {
-            SCOPED_TRACE(std::string(c.name) + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
-            std::string d = "  0\nSECTION\n  2\nENTITIES\n" + table + rules + c.entity + "  0\nENDSEC\n  0\nEOF\n";
+    // Each drawing with each kind of line end: read from the bytes in a scan for ruled tables
+    // alone, and pair by pair in the automatic one, the same outcome.
+    const auto expectSameOutcome = [](const std::string& d, const std::string& what) {
+        for (const char* end : {"\n", "\r\n", "\r"}) {
+            SCOPED_TRACE(what + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
             std::string bytes;
             for (const char ch : d) bytes += ch == '\n' ? std::string(end) : std::string(1, ch);
             const Outcome ruled = outcomeOf(bytes, TableSource::Ruled);
@@ -385,42 +385,26 @@ TEST(ConversionRun, ReadingEntityBodiesFromTheBytesChangesNoOutcome) {
             EXPECT_EQ(ruled.report, oneByOne.report);
             EXPECT_EQ(ruled.csv, oneByOne.csv);
         }
-    }
+    };
+    for (const Case& c : cases)
+        expectSameOutcome("  0\nSECTION\n  2\nENTITIES\n" + table + rules + c.entity + "  0\nENDSEC\n  0\nEOF\n", c.name);
     // Bodies cut by the ends of the blocks a source in memory is read in (64 KiB): many LINEs
     // of every length, each line end kind, before the table.
-    for (const char* end : ends) {
-        SCOPED_TRACE(std::string("across blocks") + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
-        std::string filler;
-        for (int i = 0; i < 4000; ++i)
-            filler += line(std::to_string(1000 + i % 97) + "." + std::string(static_cast<std::size_t>(i % 7), '5'), "-3",
-                           std::to_string(1000 + i % 89), std::to_string(-i % 13 - 4));
-        const std::string d = "  0\nSECTION\n  2\nENTITIES\n" + filler + table + rules + cases[0].entity + "  0\nENDSEC\n  0\nEOF\n";
-        std::string bytes;
-        for (const char ch : d) bytes += ch == '\n' ? std::string(end) : std::string(1, ch);
-        const Outcome ruled = outcomeOf(bytes, TableSource::Ruled);
-        const Outcome oneByOne = outcomeOf(bytes, TableSource::Auto);
-        EXPECT_EQ(ruled.failure, oneByOne.failure);
-        EXPECT_EQ(ruled.report, oneByOne.report);
-        EXPECT_EQ(ruled.csv, oneByOne.csv);
-    }
+    std::string filler;
+    for (int i = 0; i < 4000; ++i)
+        filler += line(std::to_string(1000 + i % 97) + "." + std::string(static_cast<std::size_t>(i % 7), '5'), "-3",
+                       std::to_string(1000 + i % 89), std::to_string(-i % 13 - 4));
+    expectSameOutcome("  0\nSECTION\n  2\nENTITIES\n" + filler + table + rules + cases[0].entity + "  0\nENDSEC\n  0\nEOF\n",
+                      "across blocks");
     // The rules in a block, with a LINE between its end and the next block's start (it draws
     // nothing), placed by an INSERT: the entities that follow one another there too.
-    for (const char* end : ends) {
-        SCOPED_TRACE(std::string("in a block") + (end[0] == '\n' ? ", LF" : end[1] == '\n' ? ", CR LF" : ", CR"));
-        const std::string d = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nT\n 10\n0\n 20\n0\n" + rules +
-                              cases[1].entity + "  0\nENDBLK\n" + line("0", "-20", "40", "-20") +
-                              line("0", "-30", "40", "-30") + "  0\nBLOCK\n  2\nU\n" + line("0", "5", "40", "5") +
-                              "  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + table +
-                              "  0\nINSERT\n  2\nT\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
-        std::string bytes;
-        for (const char ch : d) bytes += ch == '\n' ? std::string(end) : std::string(1, ch);
-        const Outcome ruled = outcomeOf(bytes, TableSource::Ruled);
-        const Outcome oneByOne = outcomeOf(bytes, TableSource::Auto);
-        EXPECT_EQ(ruled.failure, oneByOne.failure);
-        EXPECT_EQ(ruled.report, oneByOne.report);
-        EXPECT_EQ(ruled.csv, oneByOne.csv);
-        EXPECT_NE(ruled.csv.find("head"), std::string::npos);
-    }
+    const std::string inABlock = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nT\n 10\n0\n 20\n0\n" + rules +
+                                 cases[1].entity + "  0\nENDBLK\n" + line("0", "-20", "40", "-20") +
+                                 line("0", "-30", "40", "-30") + "  0\nBLOCK\n  2\nU\n" + line("0", "5", "40", "5") +
+                                 "  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + table +
+                                 "  0\nINSERT\n  2\nT\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+    expectSameOutcome(inABlock, "in a block");
+    EXPECT_NE(outcomeOf(inABlock, TableSource::Ruled).csv.find("head"), std::string::npos);
     // The plain case finds the table, so that the comparison means something.
     EXPECT_NE(outcomeOf("  0\nSECTION\n  2\nENTITIES\n" + table + rules + cases[0].entity + "  0\nENDSEC\n  0\nEOF\n",
                         TableSource::Ruled)
