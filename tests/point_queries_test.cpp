@@ -1,9 +1,11 @@
-// holdsAnyPoint and locatePoints against trying every point in every rectangle.
+// holdsAnyPoint, HoldingCheck, RectCover and locatePoints against trying every point in every
+// rectangle.
 
 #include "ruled/point_queries.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace dxf2csv::ruled {
@@ -37,6 +39,58 @@ TEST(PointQueries, HoldsAnyPointAgreesWithTryingEveryPoint) {
             for (const Point& p : points)
                 any = any || (p.x > rects[r].x0 && p.x < rects[r].x1 && p.y > rects[r].y0 && p.y < rects[r].y1);
             ASSERT_EQ(holds[r] != 0, any) << "round " << round << " rect " << r;
+        }
+    }
+}
+
+TEST(PointQueries, AHoldingCheckOfManyPointsInBatchesAgreesWithTryingEveryPoint) {
+    // More points than one batch holds, handed over one at a time: several sweeps, and
+    // rectangles already found holding left out of the later ones.
+    Random random;
+    std::vector<Rect> rects;
+    for (int k = 0; k < 300; ++k) {
+        const double x = random.below(4000), y = random.below(4000);
+        rects.push_back({x, y, x + random.below(40), y + random.below(40)});
+    }
+    HoldingCheck check(rects);
+    std::vector<std::uint8_t> expected(rects.size(), 0);
+    for (int k = 0; k < 400'000; ++k) {
+        const Point p{0.5 * random.below(8100), 0.5 * random.below(8100)};
+        check.add(p);
+        for (std::size_t r = 0; r < rects.size(); ++r)
+            if (p.x > rects[r].x0 && p.x < rects[r].x1 && p.y > rects[r].y0 && p.y < rects[r].y1) expected[r] = 1;
+    }
+    EXPECT_EQ(check.holding(), expected);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 1), 0);
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 0), 0);
+}
+
+TEST(PointQueries, ACoverTellsNoBoxFarFromEveryRectangleWhereAPointCouldBeHeld) {
+    // mayHoldAnyIn may say yes for a box near a rectangle, but never no for a box that
+    // reaches into one.
+    Random random;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<Rect> rects;
+        for (int k = random.below(6); k > 0; --k) {
+            const double x = random.below(1000), y = random.below(1000);
+            rects.push_back({x, y, x + random.below(50), y + random.below(50)});
+        }
+        const RectCover cover(rects);
+        int far = 0;
+        for (int k = 0; k < 200; ++k) {
+            const double x = random.below(1100) - 50.0, y = random.below(1100) - 50.0;
+            const Box box{{x, y}, {x + random.below(30), y + random.below(30)}};
+            bool reaches = false;
+            for (const Rect& r : rects)
+                reaches = reaches || (box.max.x > r.x0 && box.min.x < r.x1 && box.max.y > r.y0 && box.min.y < r.y1 &&
+                                      r.x0 < r.x1 && r.y0 < r.y1);
+            if (reaches) {
+                ASSERT_TRUE(cover.mayHoldAnyIn(box)) << "round " << round;
+            }
+            if (!cover.mayHoldAnyIn(box)) ++far;
+        }
+        if (!rects.empty()) {
+            EXPECT_GT(far, 0) << "round " << round; // the cover tells something
         }
     }
 }

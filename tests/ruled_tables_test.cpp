@@ -27,13 +27,21 @@ struct Ruled {
     std::vector<std::string> report;
 };
 
+/// Converts `drawing` read once, keeping its other geometry, and as a drawing that can be
+/// read again, which reads that geometry a second time where it may lie in a cell: both
+/// must give the same.
 Ruled convertRuled(const std::string& drawing, TableSource tables = TableSource::Ruled,
                    CsvEncoding encoding = CsvEncoding::Utf8) {
+    const RunSettings settings{"100", encoding, tables};
     MemorySource source(drawing);
     StringSink sink;
     Ruled result;
-    result.report = convertDrawing(source, sink, {"100", encoding, tables}, "t.dxf").lines();
+    result.report = convertDrawing(source, sink, settings, "t.dxf").lines();
     result.csv = sink.data();
+    StringSink again;
+    const auto open = [&] { return std::make_unique<MemorySource>(drawing); };
+    EXPECT_EQ(convertDrawing(open, again, settings, "t.dxf").lines(), result.report);
+    EXPECT_EQ(again.data(), result.csv);
     return result;
 }
 
@@ -68,6 +76,65 @@ TEST(RuledTables, DrawnTablesBecomeRowsAndColumns) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(convertRuled(drawing(c.entities, c.blocks)).csv, c.csv);
     }
+}
+
+TEST(RuledTables, OtherGeometryInACellIsReadAgainWhereverItStandsInTheDrawing) {
+    // A table of two cells, then many slanted lines, then a circle: in a cell, the circle
+    // leaves one cell, which is no table. The circle comes in a later run of entities than
+    // the table, and is found only by reading the drawing again; a drawing whose other
+    // geometry lies far from every cell is read once.
+    std::string filler;
+    for (int i = 0; i < 500; ++i) filler += line(1000 + i, 1000, 1010 + i, 1040);
+    const std::string table = grid({0, 20, 40}, {10, 0}) + text("a", 10, 5) + text("b", 30, 5);
+    auto circle = [](double x, double y) {
+        return "  0\nCIRCLE\n  8\n0\n 10\n" + num(x) + "\n 20\n" + num(y) + "\n 40\n2\n";
+    };
+    struct Case {
+        const char* name;
+        std::string drawing;
+        const char* csv;
+        int readings;
+    };
+    const Case cases[] = {
+        {"a circle in a cell", drawing(table + filler + circle(10, 3)), "", 2},
+        {"a circle in a cell, drawn first", drawing(circle(30, 3) + filler + table), "", 2},
+        {"a circle beside the table", drawing(table + filler + circle(60, 5)), "a,b\r\n", 1},
+        {"a circle in a cell, placed by a block", drawing(table + filler + insert("C", 5, 0), block("C", circle(5, 3))), "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convertRuled(c.drawing).csv, c.csv);
+        int readings = 0;
+        StringSink sink;
+        convertDrawing(
+            [&] {
+                ++readings;
+                return std::make_unique<MemorySource>(c.drawing);
+            },
+            sink, {"100", CsvEncoding::Utf8, TableSource::Ruled}, "t.dxf");
+        EXPECT_EQ(readings, c.readings);
+    }
+}
+
+TEST(RuledTables, ADrawingChangedBetweenItsReadingsFailsAndWritesNothing) {
+    // Another program saving over the drawing between its first and second reading: what the
+    // second reading finds is not what the first one found its cells in.
+    const std::string table = grid({0, 20, 40}, {10, 0}) + text("a", 10, 5) + text("b", 30, 5);
+    const std::string first = drawing(table + line(5, 2, 15, 8));
+    const std::string saved = drawing(table + line(5, 2, 15, 8) + line(0, 20, 5, 30));
+    int readings = 0;
+    StringSink sink;
+    try {
+        convertDrawing(
+            [&] { return std::make_unique<MemorySource>(++readings == 1 ? first : saved); }, sink,
+            {"100", CsvEncoding::Utf8, TableSource::Ruled}, "t.dxf");
+        ADD_FAILURE() << "the run succeeded";
+    } catch (const RunFailure& failure) {
+        EXPECT_EQ(failure.kind(), FailureKind::InputCannotBeRead);
+        EXPECT_EQ(failure.detail(), detailText(Detail::FileChanged, {}, Language::English));
+    }
+    EXPECT_EQ(readings, 2);
+    EXPECT_EQ(sink.data(), "");
 }
 
 TEST(RuledTables, GoldenTitleBlockAndPartsList) {

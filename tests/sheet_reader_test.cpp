@@ -19,7 +19,7 @@ using test::lineOf;
 using test::readingFailure;
 using test::readSheets;
 
-std::string describe(const std::vector<Segment>& segments) {
+std::string describe(std::span<const Segment> segments) {
     std::ostringstream out;
     for (const Segment& s : segments) out << "(" << s.a.x << "," << s.a.y << ")-(" << s.b.x << "," << s.b.y << ") ";
     return out.str();
@@ -86,6 +86,8 @@ TEST(SheetReader, StraightSegmentsOfLinesAndPolylines) {
         EXPECT_EQ(describe(sheets.model.segments), c.segments);
         EXPECT_EQ(describe(sheets.model.drawn), c.drawn);
         EXPECT_TRUE(sheets.paper.segments.empty());
+        // Kept as bounds only, the same places come again from a second reading.
+        EXPECT_EQ(describe(test::placesReadAgain(drawingOf("", c.entities))), c.drawn);
     }
 }
 

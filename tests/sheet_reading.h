@@ -30,11 +30,8 @@ inline std::vector<std::pair<std::string_view, std::int64_t>> linesOf(std::strin
     return lines;
 }
 
-/// Reads `drawing` into sheets. Throws what the reader throws.
-inline Sheets readSheets(std::string_view drawing) {
-    TextDecoder decoder;
-    const std::string file = "test.dxf";
-    SheetReader reader(decoder, file);
+/// Hands the pairs of `drawing` to `reader`, with `decoder` reading its header.
+inline void feedPairs(std::string_view drawing, SheetReader& reader, TextDecoder& decoder) {
     const auto lines = linesOf(drawing);
     enum class In { Outside, Header, Blocks, Entities } in = In::Outside;
     bool afterSection = false;
@@ -62,7 +59,35 @@ inline Sheets readSheets(std::string_view drawing) {
             reader.pair(in == In::Blocks ? SheetSection::Blocks : SheetSection::Entities, code, value, line);
         if (code == 0 && value == "ENDSEC") in = In::Outside;
     }
+}
+
+/// Reads `drawing` into sheets. Throws what the reader throws.
+inline Sheets readSheets(std::string_view drawing) {
+    TextDecoder decoder;
+    const std::string file = "test.dxf";
+    SheetReader reader(decoder, file);
+    feedPairs(drawing, reader, decoder);
     return reader.finish();
+}
+
+/// The places of other drawn geometry that a second reading of all of `drawing` hands over,
+/// on the model sheet, after a first reading that kept only their bounds.
+inline std::vector<Point> placesReadAgain(std::string_view drawing) {
+    struct Places final : DrawnSink {
+        std::vector<Point> points;
+        void add(const Point& p) override { points.push_back(p); }
+    } model, paper;
+    TextDecoder decoder;
+    const std::string file = "test.dxf";
+    SheetReader reader(decoder, file, DrawnKeeping::Bounds);
+    feedPairs(drawing, reader, decoder);
+    const Sheets first = reader.finish();
+    // Places kept by the first reading would be no second reading's: a place that no sheet has.
+    if (!first.model.drawn.empty()) return {{-0.5, -0.5}};
+    reader.readAgain(RunChoice(first.runs), model, paper);
+    feedPairs(drawing, reader, decoder);
+    reader.finish();
+    return model.points;
 }
 
 /// The failure reading `drawing` gives, or nothing.

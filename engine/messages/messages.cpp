@@ -63,6 +63,8 @@ constexpr BilingualText kDetailPatterns[] = {
     {"the section {1} has no ENDSEC: the file ends inside it", "セクション {1} の ENDSEC がないままファイルが終わっています"},
     {"the file became shorter while it was read (is another program saving it?); convert it again once it is saved",
      "読み込み中にファイルが短くなりました（別のプログラムが保存中ですか）。保存が終わってから変換し直してください"},
+    {"the file changed between two readings of it (is another program saving it?); convert it again once it is saved",
+     "読み込みの間にファイルが変わりました（別のプログラムが保存中ですか）。保存が終わってから変換し直してください"},
 };
 static_assert(std::size(kDetailPatterns) == kDetails, "one pattern for each Detail, in its order");
 

@@ -84,9 +84,10 @@ enum class Detail : std::uint8_t {
     EmptyFile,
     FirstLine,         ///< {1}: the first line, quoted
     NoEndOfSection,    ///< {1}: the section's name, quoted
-    FileCut,           ///< stays last
+    FileCut,
+    FileChanged,       ///< stays last
 };
-inline constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::FileCut) + 1;
+inline constexpr std::size_t kDetails = static_cast<std::size_t>(Detail::FileChanged) + 1;
 
 /// The kind's name: "not a number", "数値ではありません".
 std::string_view kindName(FailureKind kind, Language language = Language::English);

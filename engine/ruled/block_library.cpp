@@ -49,10 +49,11 @@ std::uint32_t BlockLibrary::idOf(std::string_view name) {
 }
 
 void BlockLibrary::putText(const LocalText& text, const Affine& map, Sheet& sheet) {
+    if (!sheet.keepsTables()) return;
     const Point up = map.turn(text.up);
     const double height = text.height * std::hypot(up.x, up.y);
     if (!(height > 0)) return; // a plane seen edge-on shows no text
-    sheet.texts.push_back({map.apply(text.middle), height, text.text, text.line});
+    sheet.addText({map.apply(text.middle), height, text.text, text.line});
 }
 
 std::string BlockLibrary::quotedName(std::uint32_t id) const { return quoteText(decoder_.decode(blocks_[id].name)); }
@@ -145,10 +146,11 @@ void BlockLibrary::expand(const Placement& placement, const Affine& holder, cons
     if (placement.table >= 0) {
         const LocalTable& local = tables[static_cast<std::size_t>(placement.table)];
         if (local.table && upright(placed)) {
+            if (!sheet.keepsTables()) return;
             GivenTable table = *local.table;
             for (double& x : table.xs) x = placed.xx * x + placed.tx;
             for (double& y : table.ys) y = placed.yy * y + placed.ty;
-            sheet.given.push_back(std::move(table));
+            sheet.addGiven(std::move(table));
             return;
         }
     }

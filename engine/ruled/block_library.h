@@ -94,6 +94,10 @@ public:
     void place(const Placement& placement, const Affine& parent, const std::vector<LocalTable>& tables, Sheet& sheet,
                std::vector<std::string>& missing);
 
+    /// The drawing is read a second time: its placements count from none again, as they did
+    /// the first time.
+    void countPlacementsAnew() noexcept { placed_ = 0; }
+
     /// Puts a text of a holder whose coordinates `map` takes to the sheet.
     static void putText(const LocalText& text, const Affine& map, Sheet& sheet);
 

@@ -59,6 +59,9 @@ public:
         capacity_ = capacity;
     }
 
+    /// Keeps the memory for values to come.
+    void clear() noexcept { size_ = 0; }
+
     std::size_t size() const noexcept { return size_; }
     bool empty() const noexcept { return size_ == 0; }
     const T* data() const noexcept { return data_; }

@@ -29,89 +29,16 @@ private:
     std::vector<std::uint32_t> tree_;
 };
 
-/// A coarse cover of rectangles: the cells of a kSide x kSide raster over their bounding box
-/// that some rectangle reaches. Telling a point far from every rectangle costs a few
-/// operations, where the sweep sorts it; a drawing holds millions of other drawn things and a
-/// few thousand cells of tables.
-class Cover {
-public:
-    explicit Cover(std::span<const Rect> rects) {
-        for (const Rect& r : rects) {
-            if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
-            x0_ = std::min(x0_, r.x0);
-            y0_ = std::min(y0_, r.y0);
-            x1_ = std::max(x1_, r.x1);
-            y1_ = std::max(y1_, r.y1);
-        }
-        if (!(x0_ < x1_) || !(y0_ < y1_)) return;
-        sx_ = kSide / (x1_ - x0_);
-        sy_ = kSide / (y1_ - y0_);
-        // Each rectangle adds 1 at its first raster cell and takes it back past its last, both
-        // ways; the running sums then count the rectangles over each cell: O(rectangles + cells).
-        std::vector<std::int32_t> counts((kSide + 1) * (kSide + 1), 0);
-        auto at = [&](std::size_t i, std::size_t j) -> std::int32_t& { return counts[j * (kSide + 1) + i]; };
-        for (const Rect& r : rects) {
-            if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
-            const std::size_t i0 = column(r.x0), i1 = column(r.x1) + 1, j0 = row(r.y0), j1 = row(r.y1) + 1;
-            ++at(i0, j0);
-            --at(i1, j0);
-            --at(i0, j1);
-            ++at(i1, j1);
-        }
-        reached_.assign(kSide * kSide, 0);
-        for (std::size_t j = 0; j < kSide; ++j)
-            for (std::size_t i = 0; i < kSide; ++i) {
-                if (i > 0) at(i, j) += at(i - 1, j);
-                if (j > 0) at(i, j) += at(i, j - 1);
-                if (i > 0 && j > 0) at(i, j) -= at(i - 1, j - 1);
-                reached_[j * kSide + i] = at(i, j) > 0 ? 1 : 0;
-            }
-    }
-
-    /// False only for a point that no rectangle can hold.
-    bool mayHold(const Point& p) const {
-        if (reached_.empty() || !(p.x >= x0_ && p.x <= x1_ && p.y >= y0_ && p.y <= y1_)) return false;
-        return reached_[row(p.y) * kSide + column(p.x)] != 0;
-    }
-
-private:
-    static constexpr std::size_t kSide = 512;
-
-    std::size_t column(double x) const { return clamp((x - x0_) * sx_); }
-    std::size_t row(double y) const { return clamp((y - y0_) * sy_); }
-    static std::size_t clamp(double v) {
-        return v <= 0 ? 0 : v >= static_cast<double>(kSide - 1) ? kSide - 1 : static_cast<std::size_t>(v);
-    }
-
-    double x0_ = std::numeric_limits<double>::infinity(), y0_ = std::numeric_limits<double>::infinity();
-    double x1_ = -std::numeric_limits<double>::infinity(), y1_ = -std::numeric_limits<double>::infinity();
-    double sx_ = 0, sy_ = 0;
-    std::vector<std::uint8_t> reached_;
-};
-
-} // namespace
-
-std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<const Point> points) {
-    return holdsAnyPoint(rects, points, {});
-}
-
-std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<const Point> firstPoints,
-                                        std::span<const Point> morePoints) {
-    std::vector<std::uint8_t> holds(rects.size(), 0);
-    const Cover cover(rects);
-    std::vector<Point> points;
-    for (const std::span<const Point> set : {firstPoints, morePoints})
-        for (const Point& p : set)
-            if (cover.mayHold(p)) points.push_back(p);
-    if (points.empty()) return holds;
+/// Marks in `holds` each rectangle that holds one of `points` strictly inside: each rectangle
+/// is asked twice, for the points with x < x1, less those with x <= x0, that lie strictly
+/// between y0 and y1.
+void sweep(std::span<const Rect> rects, std::span<const Point> points, std::vector<std::uint8_t>& holds) {
+    if (points.empty()) return;
     std::vector<double> ys(points.size());
     for (std::size_t k = 0; k < points.size(); ++k) ys[k] = points[k].y;
     std::sort(ys.begin(), ys.end());
     std::vector<Index> byX = indices(points.size());
     std::sort(byX.begin(), byX.end(), [&](Index a, Index b) { return points[a].x < points[b].x; });
-
-    // Each rectangle is asked twice: the points with x < x1, less those with x <= x0, that lie
-    // strictly between y0 and y1.
     struct Probe {
         double x;
         bool through; ///< counts the points at x too
@@ -120,7 +47,7 @@ std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<c
     std::vector<Probe> probes;
     probes.reserve(2 * rects.size());
     for (std::size_t r = 0; r < rects.size(); ++r) {
-        if (!(rects[r].x0 < rects[r].x1) || !(rects[r].y0 < rects[r].y1)) continue;
+        if (holds[r] != 0 || !(rects[r].x0 < rects[r].x1) || !(rects[r].y0 < rects[r].y1)) continue;
         probes.push_back({rects[r].x1, false, static_cast<Index>(r)});
         probes.push_back({rects[r].x0, true, static_cast<Index>(r)});
     }
@@ -142,8 +69,74 @@ std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<c
         const std::int64_t between = to > from ? std::int64_t{added.below(to)} - std::int64_t{added.below(from)} : 0;
         inside[probe.rect] += probe.through ? -between : between;
     }
-    for (std::size_t r = 0; r < rects.size(); ++r) holds[r] = inside[r] > 0 ? 1 : 0;
-    return holds;
+    for (std::size_t r = 0; r < rects.size(); ++r)
+        if (inside[r] > 0) holds[r] = 1;
+}
+
+} // namespace
+
+RectCover::RectCover(std::span<const Rect> rects) {
+    x0_ = y0_ = std::numeric_limits<double>::infinity();
+    x1_ = y1_ = -std::numeric_limits<double>::infinity();
+    for (const Rect& r : rects) {
+        if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
+        x0_ = std::min(x0_, r.x0);
+        y0_ = std::min(y0_, r.y0);
+        x1_ = std::max(x1_, r.x1);
+        y1_ = std::max(y1_, r.y1);
+    }
+    if (!(x0_ < x1_) || !(y0_ < y1_)) return;
+    sx_ = kSide / (x1_ - x0_);
+    sy_ = kSide / (y1_ - y0_);
+    // Each rectangle adds 1 at its first raster cell and takes it back past its last, both
+    // ways; the running sums then count the rectangles over each cell: O(rectangles + cells).
+    std::vector<std::int32_t> counts((kSide + 1) * (kSide + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> std::int32_t& { return counts[j * (kSide + 1) + i]; };
+    for (const Rect& r : rects) {
+        if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
+        const std::size_t i0 = column(r.x0), i1 = column(r.x1) + 1, j0 = row(r.y0), j1 = row(r.y1) + 1;
+        ++at(i0, j0);
+        --at(i1, j0);
+        --at(i0, j1);
+        ++at(i1, j1);
+    }
+    reached_.assign(kSide * kSide, 0);
+    reachedBelow_.assign((kSide + 1) * (kSide + 1), 0);
+    for (std::size_t j = 0; j < kSide; ++j)
+        for (std::size_t i = 0; i < kSide; ++i) {
+            if (i > 0) at(i, j) += at(i - 1, j);
+            if (j > 0) at(i, j) += at(i, j - 1);
+            if (i > 0 && j > 0) at(i, j) -= at(i - 1, j - 1);
+            reached_[j * kSide + i] = at(i, j) > 0 ? 1 : 0;
+            const std::size_t below = (j + 1) * (kSide + 1) + i + 1;
+            reachedBelow_[below] = reached_[j * kSide + i] + reachedBelow_[below - 1] +
+                                   reachedBelow_[below - (kSide + 1)] - reachedBelow_[below - (kSide + 1) - 1];
+        }
+}
+
+bool RectCover::mayHoldAnyIn(const Box& box) const {
+    if (reached_.empty()) return false;
+    // Not `box.max.x < x0_` and so on: a box of NaN reaches nothing.
+    if (!(box.max.x >= x0_ && box.min.x <= x1_ && box.max.y >= y0_ && box.min.y <= y1_)) return false;
+    const std::size_t i0 = column(std::max(box.min.x, x0_)), i1 = column(std::min(box.max.x, x1_)) + 1;
+    const std::size_t j0 = row(std::max(box.min.y, y0_)), j1 = row(std::min(box.max.y, y1_)) + 1;
+    const auto sum = [&](std::size_t i, std::size_t j) { return reachedBelow_[j * (kSide + 1) + i]; };
+    return sum(i1, j1) - sum(i0, j1) - sum(i1, j0) + sum(i0, j0) != 0;
+}
+
+HoldingCheck::HoldingCheck(std::vector<Rect> rects)
+    : rects_(std::move(rects)), cover_(rects_), batchSize_(std::max(kSmallestBatch, rects_.size())),
+      holding_(rects_.size(), 0) {}
+
+void HoldingCheck::checkBatch() {
+    sweep(rects_, batch_, holding_);
+    batch_.clear();
+}
+
+std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<const Point> points) {
+    HoldingCheck check({rects.begin(), rects.end()});
+    check.addAll(points);
+    return check.holding();
 }
 
 std::vector<std::int32_t> locatePoints(std::span<const Rect> rects, std::span<const Point> points) {

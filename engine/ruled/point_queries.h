@@ -14,11 +14,78 @@ struct Rect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< x0 <= x1, y0 <= y1
 };
 
+/// A coarse cover of rectangles: the cells of a raster over their bounding box that some
+/// rectangle reaches. It tells a point, or a box, far from every rectangle in a few operations.
+class RectCover {
+public:
+    RectCover() = default;
+    explicit RectCover(std::span<const Rect> rects);
+
+    /// False only for a point that no rectangle can hold.
+    bool mayHold(const Point& p) const {
+        if (reached_.empty() || !(p.x >= x0_ && p.x <= x1_ && p.y >= y0_ && p.y <= y1_)) return false;
+        return reached_[row(p.y) * kSide + column(p.x)] != 0;
+    }
+    /// False only when no point of `box` (its edges included) can lie in a rectangle.
+    bool mayHoldAnyIn(const Box& box) const;
+
+private:
+    static constexpr std::size_t kSide = 512;
+
+    std::size_t column(double x) const { return clamp((x - x0_) * sx_); }
+    std::size_t row(double y) const { return clamp((y - y0_) * sy_); }
+    static std::size_t clamp(double v) {
+        return v <= 0 ? 0 : v >= static_cast<double>(kSide - 1) ? kSide - 1 : static_cast<std::size_t>(v);
+    }
+
+    double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0; ///< the rectangles' bounding box
+    double sx_ = 0, sy_ = 0;
+    std::vector<std::uint8_t> reached_; ///< by raster cell, row by row; empty when no rectangle has an inside
+    /// reachedBelow_[j * (kSide + 1) + i]: the reached raster cells left of column i and below row j.
+    std::vector<std::uint32_t> reachedBelow_;
+};
+
+/// Which rectangles hold a point strictly inside them, the points handed over one at a time
+/// (the places of a drawing's other geometry: millions). A point that no rectangle can hold is
+/// told at once by a cover; the others are checked in batches by one sweep each, so that the
+/// memory is a batch and not the points.
+class HoldingCheck final : public DrawnSink {
+public:
+    HoldingCheck() = default;
+    explicit HoldingCheck(std::vector<Rect> rects);
+
+    void add(const Point& p) override {
+        if (!cover_.mayHold(p)) return;
+        batch_.push_back(p);
+        if (batch_.size() >= batchSize_) checkBatch();
+    }
+    void addAll(std::span<const Point> points) {
+        for (const Point& p : points) add(p);
+    }
+    /// False only when no point of `box` can lie inside a rectangle.
+    bool mayHoldAnyIn(const Box& box) const { return cover_.mayHoldAnyIn(box); }
+    /// For each rectangle, whether a point handed over so far lies strictly inside it.
+    const std::vector<std::uint8_t>& holding() {
+        checkBatch();
+        return holding_;
+    }
+
+private:
+    /// Points checked in one sweep: the sweep also sorts the rectangles, so a batch is never
+    /// smaller than their number, and the time stays O(n log n) in both.
+    static constexpr std::size_t kSmallestBatch = std::size_t{1} << 16;
+
+    void checkBatch();
+
+    std::vector<Rect> rects_;
+    RectCover cover_;
+    std::vector<Point> batch_;
+    std::size_t batchSize_ = kSmallestBatch;
+    std::vector<std::uint8_t> holding_;
+};
+
 /// For each rectangle, whether some point lies strictly inside it. Rectangles may overlap.
 std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<const Point> points);
-/// The same for the points of two sets, neither copied (one is often most of a drawing).
-std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<const Point> points,
-                                        std::span<const Point> morePoints);
 
 /// For each point, the rectangle that holds it, or -1. Rectangles must not overlap; a point on
 /// the edge shared by two of them goes to the one on its right, or above. A rectangle holds

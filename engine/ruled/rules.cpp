@@ -7,6 +7,11 @@ namespace dxf2csv::ruled {
 
 SortedSegments sortSegments(std::span<const Segment> segments) {
     SortedSegments sorted;
+    // Counted first, so that each array takes only the memory its pieces need.
+    std::size_t horizontal = 0;
+    for (const Segment& s : segments) horizontal += std::abs(s.b.y - s.a.y) <= kAxisSlope * std::abs(s.b.x - s.a.x);
+    sorted.horizontal.reserve(horizontal);
+    sorted.vertical.reserve(segments.size() - std::min(horizontal, segments.size()));
     for (const Segment& s : segments) {
         const double dx = s.b.x - s.a.x;
         const double dy = s.b.y - s.a.y;

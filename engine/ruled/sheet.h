@@ -5,6 +5,7 @@
 
 #include "ruled/growing_array.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -68,29 +69,99 @@ struct GivenTable {
     std::int64_t line = 0;
 };
 
+/// Takes the places of drawn things one at a time: the check of a drawing read a second time.
+class DrawnSink {
+public:
+    virtual void add(const Point& place) = 0;
+
+protected:
+    ~DrawnSink() = default;
+};
+
+/// What a sheet keeps of the other drawn things (slanted lines, arcs, circles, splines,
+/// hatches), most of a drawing's geometry. A region holding one is no cell, but which regions
+/// are cells is known only once every rule is read.
+enum class DrawnKeeping : std::uint8_t {
+    /// Each place, in `drawn`: for a drawing that cannot be read a second time.
+    Places,
+    /// Only the box around the places drawn since takeDrawnBounds(): the drawing is read a
+    /// second time for the places near the cells, so that memory does not grow with them.
+    Bounds,
+    /// Each place handed to `sink`, and nothing else kept: that second reading.
+    Check,
+};
+
 /// Everything on one sheet.
 struct Sheet {
-    std::vector<Segment> segments; ///< the straight pieces square on an axis: what may be rules
+    /// The straight pieces square on an axis: what may be rules. Grown by reallocation, as
+    /// `drawn`, so that a sheet of many rules takes only the memory of the rules it holds.
+    GrowingArray<Segment> segments;
     std::vector<SheetText> texts;
     /// Where something other than a rule, a text or a point is drawn (a slanted line, an arc,
     /// a circle, a spline, a hatch): the middle of it (of its bounding box). A region holding
     /// one is no cell. Only the middle is kept, so that the drawing's other geometry, often
-    /// most of it, costs little memory.
+    /// most of it, costs little memory; and only when keeping is Places.
     GrowingArray<Point> drawn;
     std::vector<GivenTable> given;
+    DrawnKeeping keeping = DrawnKeeping::Places;
+    DrawnSink* sink = nullptr; ///< for DrawnKeeping::Check
+
+    /// Whether rules, texts and tables are kept (all but the second reading).
+    bool keepsTables() const noexcept { return keeping != DrawnKeeping::Check; }
 
     /// Adds a straight piece: to the segments when it is square on an axis, else its middle
     /// to what is drawn. A piece of no length draws nothing.
     void addSegment(const Point& a, const Point& b) {
         if (a.x == b.x && a.y == b.y) return;
         const Segment s{a, b};
-        if (squareOnAnAxis(s)) segments.push_back(s);
-        else drawn.push_back({a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2});
+        if (squareOnAnAxis(s)) {
+            if (keepsTables()) segments.push_back(s);
+        } else {
+            addPlace({a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2});
+        }
     }
     /// Adds another drawn thing by its bounding box.
     void addDrawn(const Box& box) {
-        drawn.push_back({box.min.x + (box.max.x - box.min.x) / 2, box.min.y + (box.max.y - box.min.y) / 2});
+        addPlace({box.min.x + (box.max.x - box.min.x) / 2, box.min.y + (box.max.y - box.min.y) / 2});
     }
+    void addText(SheetText&& text) {
+        if (keepsTables()) texts.push_back(std::move(text));
+    }
+    void addGiven(GivenTable&& table) {
+        if (keepsTables()) given.push_back(std::move(table));
+    }
+
+    /// With DrawnKeeping::Bounds: the box around the places drawn since the last call, or
+    /// nothing when none was (a place that is no finite point lies in no cell and counts not).
+    bool takeDrawnBounds(Box& bounds) noexcept {
+        if (!anyDrawn_) return false;
+        bounds = drawnBounds_;
+        anyDrawn_ = false;
+        return true;
+    }
+
+private:
+    void addPlace(const Point& p) {
+        switch (keeping) {
+        case DrawnKeeping::Places: drawn.push_back(p); return;
+        case DrawnKeeping::Bounds:
+            if (!(std::isfinite(p.x) && std::isfinite(p.y))) return;
+            if (!anyDrawn_) {
+                drawnBounds_ = {p, p};
+                anyDrawn_ = true;
+                return;
+            }
+            drawnBounds_.min.x = std::min(drawnBounds_.min.x, p.x);
+            drawnBounds_.min.y = std::min(drawnBounds_.min.y, p.y);
+            drawnBounds_.max.x = std::max(drawnBounds_.max.x, p.x);
+            drawnBounds_.max.y = std::max(drawnBounds_.max.y, p.y);
+            return;
+        case DrawnKeeping::Check: sink->add(p); return;
+        }
+    }
+
+    Box drawnBounds_;
+    bool anyDrawn_ = false;
 };
 
 } // namespace dxf2csv::ruled

@@ -216,8 +216,11 @@ Box boxOf(const std::vector<Vertex>& vertices, bool closed, bool withArcs) {
 
 class SheetReader::Impl {
 public:
-    Impl(const TextDecoder& decoder, const std::string& file)
-        : decoder_(decoder), values_(file), library_(decoder, file), classify_(lineEndClassifier()) {}
+    Impl(const TextDecoder& decoder, const std::string& file, DrawnKeeping keeping)
+        : decoder_(decoder), values_(file), library_(decoder, file), classify_(lineEndClassifier()) {
+        sheets_.model.keeping = keeping;
+        sheets_.paper.keeping = keeping;
+    }
 
     void pair(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
         pairLine_ = line;
@@ -271,7 +274,28 @@ public:
         endEntity();
         kind_ = Kind::None;
         closeSequences();
+        runs_.finish(sheets_.model, sheets_.paper);
+        sheets_.entities = again_ ? entitiesAgain_ : runs_.count();
+        if (sheets_.model.keeping == DrawnKeeping::Bounds) {
+            const auto runs = runs_.runs();
+            sheets_.runs.assign(runs.begin(), runs.end());
+        }
         return std::move(sheets_);
+    }
+
+    void readAgain(RunChoice choice, DrawnSink& model, DrawnSink& paper) {
+        sheets_ = Sheets();
+        for (auto [sheet, sink] : {std::pair{&sheets_.model, &model}, std::pair{&sheets_.paper, &paper}}) {
+            sheet->keeping = DrawnKeeping::Check;
+            sheet->sink = sink;
+        }
+        again_ = true;
+        choice_ = std::move(choice);
+        entitiesAgain_ = 0;
+        section_ = SheetSection::Blocks;
+        block_.reset();
+        kind_ = Kind::None;
+        library_.countPlacementsAnew();
     }
 
 private:
@@ -279,6 +303,9 @@ private:
 
     void beginEntity(SheetSection section, std::string_view name, std::int64_t line) {
         Kind kind = kindOf(name);
+        // What follows these belongs to the entity before them; every other name begins one.
+        const bool begins = section == SheetSection::Entities && kind != Kind::Vertex && kind != Kind::Attrib &&
+                            kind != Kind::SeqEnd && kind != Kind::EndSection;
         if (section != section_) {
             closeSequences();
             block_.reset();
@@ -291,6 +318,11 @@ private:
             if (!insert_.open) kind = Kind::None;
         } else {
             closeSequences();
+        }
+        if (again_) {
+            kind = againKind(kind, section, begins);
+        } else if (begins) {
+            runs_.entityBegins(sheets_.model, sheets_.paper);
         }
         switch (kind) {
         case Kind::SeqEnd: kind = Kind::None; break;
@@ -317,6 +349,20 @@ private:
         if (kind == Kind::Spline) hasBox_ = false;
         if (kind == Kind::Hatch) hatch_.reset();
         if (kind == Kind::Table) table_.reset();
+    }
+
+    /// What the second reading reads of an entity of `kind`: only what may draw other geometry,
+    /// and of ENTITIES only the entities chosen; of BLOCKS nothing.
+    Kind againKind(Kind kind, SheetSection section, bool begins) {
+        if (section == SheetSection::Blocks) return Kind::None;
+        if (begins) reading_ = choice_.reads(entitiesAgain_++);
+        if (!reading_) return Kind::None;
+        switch (kind) {
+        case Kind::Text:
+        case Kind::Mtext:
+        case Kind::Attrib: return Kind::None;
+        default: return kind;
+        }
     }
 
     void take(int code, std::string_view value, std::int64_t line) {
@@ -794,10 +840,15 @@ private:
     Box box_;
     std::vector<LocalTable> entityTables_;
     const std::vector<LocalTable> noTables_;
+    EntityRuns runs_;
+    bool again_ = false;               ///< the second reading (readAgain)
+    RunChoice choice_;                 ///< the entities it reads
+    std::uint64_t entitiesAgain_ = 0;  ///< the entities it has begun
+    bool reading_ = false;             ///< the entity begun last is one it reads
 };
 
-SheetReader::SheetReader(const TextDecoder& decoder, const std::string& file)
-    : impl_(std::make_unique<Impl>(decoder, file)), wanted_(impl_->wanted()) {}
+SheetReader::SheetReader(const TextDecoder& decoder, const std::string& file, DrawnKeeping keeping)
+    : impl_(std::make_unique<Impl>(decoder, file, keeping)), wanted_(impl_->wanted()) {}
 
 SheetReader::~SheetReader() = default;
 
@@ -816,5 +867,11 @@ PassedOver SheetReader::readBody(const char* data, std::size_t begin, std::size_
 }
 
 Sheets SheetReader::finish() { return impl_->finish(); }
+
+void SheetReader::readAgain(RunChoice choice, DrawnSink& model, DrawnSink& paper) {
+    impl_->readAgain(std::move(choice), model, paper);
+    wanted_ = impl_->wanted();
+    bodyKind_ = impl_->readsBody();
+}
 
 } // namespace dxf2csv::ruled

@@ -4,6 +4,7 @@
 // with every block placed where its INSERTs put it.
 
 #include "reading/line_reader.h"
+#include "ruled/entity_runs.h"
 #include "ruled/sheet.h"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ struct Sheets {
     Sheet model;
     Sheet paper; ///< the entities with (67, 1), and the blocks they place
     std::vector<std::string> missingBlocks; ///< names of blocks placed but never defined, UTF-8, each once
+    /// With DrawnKeeping::Bounds, the runs of entities that draw other geometry, with where.
+    std::vector<EntityRun> runs;
+    std::uint64_t entities = 0; ///< how many entities ENTITIES begins (as EntityRuns counts them)
 };
 
 /// What it reads:
@@ -43,7 +47,8 @@ class SheetReader {
 public:
     /// `decoder` turns the drawing's bytes into UTF-8 (it knows the drawing's character set once
     /// the header is read); `file` names the drawing in failures. Both outlive the reader.
-    SheetReader(const TextDecoder& decoder, const std::string& file);
+    /// `keeping` says what the sheets keep of the other drawn geometry: Places or Bounds.
+    SheetReader(const TextDecoder& decoder, const std::string& file, DrawnKeeping keeping = DrawnKeeping::Places);
     ~SheetReader();
     SheetReader(const SheetReader&) = delete;
     SheetReader& operator=(const SheetReader&) = delete;
@@ -76,6 +81,13 @@ public:
 
     /// The drawing has ended: finishes what is pending and gives the sheets.
     Sheets finish();
+
+    /// After finish(), makes the reader read the drawing a second time, its pairs handed over
+    /// as the first time: of ENTITIES only the entities that `choice` reads, and of those only
+    /// the other drawn geometry, each place handed to `model` or `paper` (nothing of BLOCKS
+    /// is read again: its blocks are placed as they were read). finish() then ends the second
+    /// reading, its sheets empty but for the count of entities.
+    void readAgain(RunChoice choice, DrawnSink& model, DrawnSink& paper);
 
     /// The group codes from 0 to kCodesTold - 1, one bit each, that the entity being read may
     /// take; codes past them are always handed on.

@@ -166,17 +166,20 @@ void renumber(std::vector<RuleGroup>& groups) {
     }
 }
 
-/// Drops the cells that hold an obstacle further inside than their group's `near`.
-void dropCellsHoldingGeometry(std::vector<RuleGroup>& groups, std::span<const Point> obstacles,
-                              std::span<const Point> drawn) {
+/// The insides of the groups' cells: what lies further inside than the group's `near`. A
+/// cell whose inside holds other drawn geometry is no cell.
+std::vector<Rect> insidesOf(const std::vector<RuleGroup>& groups) {
     std::vector<Rect> inner;
     for (const RuleGroup& g : groups)
         for (const GridCell& c : g.grid.cells) {
             const Rect r = g.rectOf(c);
             inner.push_back({r.x0 + g.near, r.y0 + g.near, r.x1 - g.near, r.y1 - g.near});
         }
-    const std::vector<std::uint8_t> holding = holdsAnyPoint(inner, obstacles, drawn);
-    inner = {};
+    return inner;
+}
+
+/// Drops the cells whose inside holds something drawn: holding[k] for the groups' k-th cell.
+void dropCellsHoldingGeometry(std::vector<RuleGroup>& groups, const std::vector<std::uint8_t>& holding) {
     for (RuleGroup& g : groups) {
         std::size_t k = g.firstCell;
         std::erase_if(g.grid.cells, [&](const GridCell&) { return holding[k++] != 0; });
@@ -270,16 +273,12 @@ Table makeTable(const CellGrid& grid, std::span<const std::uint32_t> shape, Plac
     return table;
 }
 
-std::vector<Table> findRuledTables(const Sheet& sheet) {
+/// The tables of the candidate `groups` of `sheet`, `holding` telling for each of their cells
+/// whether its inside holds something drawn.
+std::vector<Table> ruledTables(const Sheet& sheet, std::vector<RuleGroup>& groups,
+                               const std::vector<std::uint8_t>& holding) {
     std::vector<Table> tables;
-    const TextScale scale(sheet.texts);
-    SortedSegments segments = sortSegments(sheet.segments);
-    if (scale.empty() || segments.horizontal.size() < 2 || segments.vertical.size() < 2) return tables;
-
-    std::vector<Point> obstacles; // besides what the sheet draws
-    std::vector<RuleGroup> groups = findCandidates(std::move(segments), scale, obstacles);
-    dropCellsHoldingGeometry(groups, obstacles, sheet.drawn);
-    obstacles = {};
+    dropCellsHoldingGeometry(groups, holding);
     PlacedTexts texts = placeTexts(groups, sheet.texts);
 
     for (RuleGroup& g : groups) {
@@ -317,11 +316,37 @@ std::vector<Table> findRuledTables(const Sheet& sheet) {
 
 } // namespace
 
-std::vector<Table> findTables(const Sheet& sheet) {
-    std::vector<Table> tables = findRuledTables(sheet);
-    for (const GivenTable& given : sheet.given) tables.push_back(tableFromGiven(given));
+struct TableFinder::Candidates {
+    std::vector<RuleGroup> groups;
+};
+
+TableFinder::TableFinder(Sheet& sheet) : sheet_(sheet), candidates_(std::make_unique<Candidates>()) {
+    const TextScale scale(sheet.texts);
+    SortedSegments segments = sortSegments(sheet.segments);
+    sheet.segments = {};
+    if (scale.empty() || segments.horizontal.size() < 2 || segments.vertical.size() < 2) return;
+    std::vector<Point> obstacles; // besides the sheet's other drawn geometry
+    candidates_->groups = findCandidates(std::move(segments), scale, obstacles);
+    drawn_ = HoldingCheck(insidesOf(candidates_->groups));
+    drawn_.addAll(obstacles);
+}
+
+TableFinder::~TableFinder() = default;
+
+HoldingCheck& TableFinder::drawn() { return drawn_; }
+
+std::vector<Table> TableFinder::tables() {
+    std::vector<Table> tables = ruledTables(sheet_, candidates_->groups, drawn_.holding());
+    candidates_->groups = {};
+    for (const GivenTable& given : sheet_.given) tables.push_back(tableFromGiven(given));
     orderTables(tables);
     return tables;
+}
+
+std::vector<Table> findTables(Sheet sheet) {
+    TableFinder finder(sheet);
+    finder.drawn().addAll({sheet.drawn.begin(), sheet.drawn.end()});
+    return finder.tables();
 }
 
 } // namespace dxf2csv::ruled

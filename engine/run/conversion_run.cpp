@@ -13,6 +13,7 @@
 #include "reading/number_reading.h"
 #include "reading/quiet_pairs.h"
 #include "reading/text_view.h"
+#include "ruled/sheet_reader.h"
 #include "ruled/table.h"
 #include "ruled/table_writer.h"
 #include "run/pair_scanner.h"
@@ -20,6 +21,7 @@
 #include "text/text_decoder.h"
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -69,18 +71,64 @@ void closeReport(RunReport& report, std::int64_t total) {
     report.appendLine(report_text::kFinished);
 }
 
+/// A drawing opened for one reading: its source, and its lines past the drawing's start.
+struct Reading {
+    std::unique_ptr<ByteSource> source;
+    std::unique_ptr<LineReader> lines;
+};
+
+/// Starts reading `source` in blocks of `block` bytes, past the drawing's start (checkStart).
+Reading startReading(std::unique_ptr<ByteSource> source, std::size_t block, const std::string& name) {
+    Reading reading;
+    reading.source = std::move(source);
+    reading.lines = std::make_unique<LineReader>(*reading.source, block, name, LineReader::kLongestLine, quietPairSkipper());
+    checkStart(*reading.lines, name);
+    return reading;
+}
+
+/// Opens the drawing anew for another reading; empty when it cannot be read again.
+using Reopen = std::function<Reading()>;
+
+/// Reads the drawing a second time for the other drawn geometry of the runs of entities whose
+/// geometry lies where a candidate cell of `model` or `paper` may hold it (a drawing that draws
+/// none near its cells is not read again). `first` is what the first reading gave.
+/// Throws RunFailure: InputCannotBeRead when the drawing is not the one read the first time.
+void readDrawnAgain(const ruled::Sheets& first, std::int64_t firstLines, ruled::SheetReader& reader,
+                    const Reopen& reopen, ruled::TableFinder& model, ruled::TableFinder& paper,
+                    const RunContext& context) {
+    std::vector<ruled::EntityRun> chosen;
+    for (const ruled::EntityRun& run : first.runs)
+        if ((run.inModel && model.drawn().mayHoldAnyIn(run.model)) || (run.inPaper && paper.drawn().mayHoldAnyIn(run.paper)))
+            chosen.push_back(run);
+    if (chosen.empty()) return;
+    Reading again = reopen();
+    reader.readAgain(ruled::RunChoice(std::move(chosen)), model.drawn(), paper.drawn());
+    PairScanner scanner(*again.lines, ScanPlan{false, true, true, true}, 0, context, &reader);
+    scanner.run();
+    // Another program may have saved over the drawing in between.
+    if (scanner.takeSheets().entities != first.entities || again.lines->linesRead() != firstLines)
+        throw RunFailure(FailureKind::InputCannotBeRead, context.file, 0, Detail::FileChanged, {});
+}
+
 /// Writes the ruled tables of `sheets` and builds the report of a run that found its tables by
-/// their rules, anew (what a scan for groups said of the drawing is dropped).
-void writeRuled(ruled::Sheets sheets, const RunContext& context) {
+/// their rules, anew (what a scan for groups said of the drawing is dropped). Sheets that kept
+/// only the bounds of their other drawn geometry have it read again through `reader`.
+void writeRuled(ruled::Sheets sheets, std::int64_t lines, ruled::SheetReader& reader, const Reopen& reopen,
+                const RunContext& context) {
     RunReport& report = context.report;
     report = RunReport();
     report.appendLine(std::string(report_text::kRecognized) +
                       std::to_string(sheets.model.texts.size() + sheets.paper.texts.size()));
     for (const std::string& name : sheets.missingBlocks)
         report.appendLine(fillIn(report_text::kMissingBlock, {name}));
-    std::vector<ruled::Table> tables = ruled::findTables(sheets.model);
-    std::vector<ruled::Table> paper = ruled::findTables(sheets.paper);
-    tables.insert(tables.end(), std::make_move_iterator(paper.begin()), std::make_move_iterator(paper.end()));
+    ruled::TableFinder model(sheets.model);
+    ruled::TableFinder paper(sheets.paper);
+    model.drawn().addAll({sheets.model.drawn.begin(), sheets.model.drawn.end()});
+    paper.drawn().addAll({sheets.paper.drawn.begin(), sheets.paper.drawn.end()});
+    if (!sheets.runs.empty()) readDrawnAgain(sheets, lines, reader, reopen, model, paper, context);
+    std::vector<ruled::Table> tables = model.tables();
+    std::vector<ruled::Table> onPaper = paper.tables();
+    tables.insert(tables.end(), std::make_move_iterator(onPaper.begin()), std::make_move_iterator(onPaper.end()));
     const int texts = ruled::writeRuledTables(tables, context);
     report.appendLine(report_text::kFoundByRules);
     closeReport(report, texts);
@@ -92,9 +140,14 @@ void writeRuled(ruled::Sheets sheets, const RunContext& context) {
 /// the grouped ones; both (the automatic choice in one scan) the grouped ones when a GROUP
 /// held a TEXT, else the ruled ones. Groups without the text limit and without rules (the
 /// first scan of the automatic choice) give NoGroups for a drawing without a GROUP of TEXTs,
-/// having written nothing.
-Outcome scan(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance, const RunContext& context) {
-    PairScanner scanner(lines, plan, rowTolerance, context);
+/// having written nothing. `reopen`, when the drawing can be read again, lets the drawn
+/// geometry that is neither rule nor text be read again rather than kept.
+Outcome scan(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance, const RunContext& context,
+             const Reopen& reopen) {
+    std::optional<ruled::SheetReader> sheets;
+    if (plan.rules)
+        sheets.emplace(context.decoder, context.file, reopen ? ruled::DrawnKeeping::Bounds : ruled::DrawnKeeping::Places);
+    PairScanner scanner(lines, plan, rowTolerance, context, sheets ? &*sheets : nullptr);
     scanner.run();
     const GroupedTables& grouped = scanner.grouped();
     if (plan.groups && (!plan.rules || grouped.groupsWritten > 0)) {
@@ -102,16 +155,15 @@ Outcome scan(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance,
         closeReport(context.report, grouped.totalCount);
         return Outcome::Grouped;
     }
-    writeRuled(scanner.takeSheets(), context);
+    writeRuled(scanner.takeSheets(), lines.linesRead(), *sheets, reopen, context);
     return Outcome::Ruled;
 }
 
-/// The run over `lines`, past the drawing's start; `reopen`, when the drawing can be read
-/// again, opens it anew for a second scan (the automatic choice then reads a drawing without
-/// grouped tables a second time, for its drawn geometry).
-RunReport convert(std::unique_ptr<LineReader> lines, const std::function<std::unique_ptr<LineReader>()>& reopen,
-                  OutputSink& output, const RunSettings& settings, std::int16_t tolerance, const std::string& name,
-                  const std::string& outputName) {
+/// The run over the drawing first opened as `first`; `reopen`, when the drawing can be read
+/// again, opens it anew (the automatic choice then reads a drawing without grouped tables a
+/// second time, for its drawn geometry).
+RunReport convert(Reading first, const Reopen& reopen, OutputSink& output, const RunSettings& settings,
+                  std::int16_t tolerance, const std::string& name, const std::string& outputName) {
     RunReport report;
     TextDecoder decoder;
     CellEncoder cells(settings.encoding, decoder, name);
@@ -119,20 +171,21 @@ RunReport convert(std::unique_ptr<LineReader> lines, const std::function<std::un
     if (settings.format == OutputFormat::Xlsx) tables = std::make_unique<WorkbookTables>(output, decoder, outputName);
     else tables = std::make_unique<CsvTables>(output, cells);
     const RunContext context{name, decoder, *tables, report};
+    LineReader& lines = *first.lines;
     switch (settings.tables) {
-    case TableSource::Grouped: scan(*lines, ScanPlan{true, true, false}, tolerance, context); break;
-    case TableSource::Ruled: scan(*lines, ScanPlan{false, true, true}, tolerance, context); break;
+    case TableSource::Grouped: scan(lines, ScanPlan{true, true, false}, tolerance, context, reopen); break;
+    case TableSource::Ruled: scan(lines, ScanPlan{false, true, true}, tolerance, context, reopen); break;
     case TableSource::Auto:
         if (!reopen) {
-            scan(*lines, ScanPlan{true, false, true}, tolerance, context);
+            scan(lines, ScanPlan{true, false, true}, tolerance, context, reopen);
             break;
         }
         // Grouped tables at full speed first, most of the drawing passed over unseen; only a
         // drawing without them is read again, for its drawn geometry.
-        if (scan(*lines, ScanPlan{true, false, false}, tolerance, context) == Outcome::NoGroups) {
-            lines = reopen();
+        if (scan(lines, ScanPlan{true, false, false}, tolerance, context, reopen) == Outcome::NoGroups) {
+            Reading second = reopen();
             decoder = TextDecoder();
-            scan(*lines, ScanPlan{false, true, true}, tolerance, context);
+            scan(*second.lines, ScanPlan{false, true, true}, tolerance, context, reopen);
         }
         break;
     }
@@ -149,7 +202,7 @@ RunReport convertLines(LineReader& lines, OutputSink& output, std::int16_t rowTo
     CellEncoder cells(encoding, decoder, name);
     CsvTables tables(output, cells);
     const RunContext context{name, decoder, tables, report};
-    scan(lines, ScanPlan{true, true, false}, rowTolerance, context);
+    scan(lines, ScanPlan{true, true, false}, rowTolerance, context, nullptr);
     tables.finish();
     return report;
 }
@@ -158,29 +211,29 @@ RunReport convertDrawing(ByteSource& input, OutputSink& output, const RunSetting
     const std::int16_t tolerance = readTolerance(settings.tolerance, name);
     // Sources in memory are mostly small; a smaller block is quicker to set up. A source is
     // read once.
-    auto lines = std::make_unique<LineReader>(input, kMemoryBlock, name, LineReader::kLongestLine, quietPairSkipper());
-    checkStart(*lines, name);
-    return convert(std::move(lines), nullptr, output, settings, tolerance, name, "-");
+    Reading reading{nullptr, std::make_unique<LineReader>(input, kMemoryBlock, name, LineReader::kLongestLine,
+                                                          quietPairSkipper())};
+    checkStart(*reading.lines, name);
+    return convert(std::move(reading), nullptr, output, settings, tolerance, name, "-");
+}
+
+RunReport convertDrawing(const DrawingOpener& open, OutputSink& output, const RunSettings& settings,
+                         const std::string& name) {
+    const std::int16_t tolerance = readTolerance(settings.tolerance, name);
+    auto reopen = [&] { return startReading(open(), kMemoryBlock, name); };
+    return convert(reopen(), reopen, output, settings, tolerance, name, "-");
 }
 
 RunReport convertFile(const std::string& inputPath, const std::string& outputPath, const RunSettings& settings) {
-    auto input = std::make_unique<FileSource>(inputPath);
     const std::int16_t tolerance = readTolerance(settings.tolerance, inputPath);
     auto open = [&] {
-        auto lines = std::make_unique<LineReader>(*input, LineReader::kDefaultBlock, inputPath, LineReader::kLongestLine,
-                                                  quietPairSkipper());
-        checkStart(*lines, inputPath);
-        return lines;
+        return startReading(std::make_unique<FileSource>(inputPath), LineReader::kDefaultBlock, inputPath);
     };
-    std::unique_ptr<LineReader> lines = open();
+    Reading first = open();
     if (platform::sameFile(inputPath, outputPath))
         throw RunFailure(FailureKind::OutputIsInput, outputPath, 0, Detail::OverwritesDrawing, {quoteText(inputPath)});
     AtomicFile output(outputPath);
-    auto reopen = [&] {
-        input = std::make_unique<FileSource>(inputPath);
-        return open();
-    };
-    return convert(std::move(lines), reopen, output, settings, tolerance, inputPath, outputPath);
+    return convert(std::move(first), open, output, settings, tolerance, inputPath, outputPath);
 }
 
 } // namespace dxf2csv

@@ -12,9 +12,10 @@ namespace dxf2csv {
 
 static_assert(names::kEndSection[0] == names::kEndOfFile[0], "one first letter sorts out both ends");
 
-PairScanner::PairScanner(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance, const RunContext& context)
-    : lines_(lines), context_(context), plan_(plan), grouped_(plan.limitedTexts), groupStep_(rowTolerance) {
-    if (plan.rules) sheets_.emplace(context.decoder, context.file);
+PairScanner::PairScanner(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance, const RunContext& context,
+                         ruled::SheetReader* sheets)
+    : lines_(lines), context_(context), plan_(plan), grouped_(plan.limitedTexts), groupStep_(rowTolerance),
+      sheets_(plan.rules ? sheets : nullptr) {
     lines_.setBodyReader(
         [](void* scanner, const char* data, std::size_t begin, std::size_t end) {
             return static_cast<PairScanner*>(scanner)->sheets_->readBody(data, begin, end);
@@ -94,7 +95,7 @@ LineFlow PairScanner::pair(const Pair& pair) {
             if (startsWith(value, names::kEndSection)) {
                 if (section_ == Section::Objects && plan_.groups) groupStep_.finish(grouped_, pair.line, context_);
                 // The sheet reader ends what is pending at the end of its sections.
-                if (sheets_ && (section_ == Section::Entities || inBlocks_))
+                if (sheets_ && (section_ == Section::Entities || (inBlocks_ && readsBlocks())))
                     toSheets(inBlocks_ ? ruled::SheetSection::Blocks : ruled::SheetSection::Entities, pair);
                 section_ = Section::Other;
                 inHeader_ = false;
@@ -127,7 +128,7 @@ LineFlow PairScanner::pair(const Pair& pair) {
         break;
     case Section::Other:
         if (inHeader_) pending_ = readHeader(pair, pending_);
-        if (inBlocks_ && sheets_) toSheets(ruled::SheetSection::Blocks, pair);
+        if (inBlocks_ && readsBlocks()) toSheets(ruled::SheetSection::Blocks, pair);
         break;
     }
     // Pairs that go straight to the sheet reader may as well be read by it from the bytes.
@@ -136,7 +137,7 @@ LineFlow PairScanner::pair(const Pair& pair) {
 }
 
 void PairScanner::sectionChanged() {
-    direct_ = sheets_ && !plan_.groups && (section_ == Section::Entities || inBlocks_);
+    direct_ = sheets_ && !plan_.groups && (section_ == Section::Entities || (inBlocks_ && readsBlocks()));
     directSection_ = inBlocks_ ? ruled::SheetSection::Blocks : ruled::SheetSection::Entities;
 }
 
@@ -145,7 +146,7 @@ bool PairScanner::quiet() const {
     // and the section markers matter, and an entity or object of another name leaves
     // everything as it was.
     if (afterSection_) return false;
-    if (sheets_ && (section_ == Section::Entities || inBlocks_)) return false;
+    if (sheets_ && (section_ == Section::Entities || (inBlocks_ && readsBlocks()))) return false;
     switch (section_) {
     case Section::Entities: return !textCapture_.capturing();
     case Section::Objects: return !groupStep_.collecting();

@@ -28,11 +28,16 @@ struct ScanPlan {
     bool groups = true;        ///< TEXTs and GROUPs, for grouped tables
     bool limitedTexts = true;  ///< with the 5000-text limit of the grouped tables
     bool rules = false;        ///< the drawn geometry, for ruled tables
+    /// With rules alone: the drawing read a second time for the other geometry that the sheet
+    /// reader was set to read again (SheetReader::readAgain); BLOCKS is passed over.
+    bool again = false;
 };
 
 class PairScanner {
 public:
-    PairScanner(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance, const RunContext& context);
+    /// `sheets` reads the drawn geometry when the plan reads rules; it outlives the scanner.
+    PairScanner(LineReader& lines, const ScanPlan& plan, std::int16_t rowTolerance, const RunContext& context,
+                ruled::SheetReader* sheets = nullptr);
 
     /// Scans to the pair (0, EOF) or the end of the input.
     /// Throws RunFailure: NotANumber and NumberOutOfRange for a group code, InputEndsInsidePair,
@@ -63,6 +68,8 @@ private:
     /// Hands a pair to the sheet reader; when groups are read too, a failure is kept for
     /// takeSheets() instead of ending the scan.
     void toSheets(ruled::SheetSection section, const Pair& pair);
+    /// Whether the pairs of BLOCKS go to the sheet reader.
+    bool readsBlocks() const { return sheets_ != nullptr && !plan_.again; }
 
     LineReader& lines_;
     const RunContext& context_;
@@ -78,7 +85,7 @@ private:
     GroupedTables grouped_;
     TextCapture textCapture_;
     GroupStep groupStep_;
-    std::optional<ruled::SheetReader> sheets_;
+    ruled::SheetReader* sheets_ = nullptr; ///< when the plan reads rules
     std::optional<RunFailure> rulesFailure_;
     bool direct_ = false; ///< pairs other than (0, ...) go straight to the sheet reader
     ruled::SheetSection directSection_ = ruled::SheetSection::Entities;

@@ -2,7 +2,8 @@
 // A failure must be a RunFailure; a success must give a well-formed UTF-8 report that ends as
 // every report does, and a UTF-8 CSV that is well-formed.
 // The same drawing with a blank after every group code, whose pairs the reader can never pass
-// over unseen, must give the same outcome.
+// over unseen, must give the same outcome; so must the drawing read as one that can be read
+// again, whose ruled tables then read its other geometry a second time instead of keeping it.
 
 #include "messages/run_failure.h"
 #include "output/output_sink.h"
@@ -28,12 +29,18 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
-Outcome convert(std::string_view bytes, const char* tolerance, dxf2csv::CsvEncoding encoding) {
+Outcome convert(std::string_view bytes, const char* tolerance, dxf2csv::CsvEncoding encoding, bool readAgain = false) {
     dxf2csv::MemorySource source(bytes);
     dxf2csv::StringSink sink;
     Outcome outcome;
+    const dxf2csv::RunSettings settings{std::string(tolerance), encoding};
     try {
-        outcome.report = dxf2csv::convertDrawing(source, sink, {std::string(tolerance), encoding}, "fuzz.dxf").text();
+        if (readAgain)
+            outcome.report = dxf2csv::convertDrawing([&] { return std::make_unique<dxf2csv::MemorySource>(bytes); },
+                                                     sink, settings, "fuzz.dxf")
+                                 .text();
+        else
+            outcome.report = dxf2csv::convertDrawing(source, sink, settings, "fuzz.dxf").text();
         const std::string_view ending = "処理終了\r\n";
         if (!dxf2csv::isValidUtf8(outcome.report) || !std::string_view(outcome.report).ends_with(ending))
             std::abort();
@@ -57,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const char* tolerance = tolerances[size % 8];
     const auto encoding = static_cast<dxf2csv::CsvEncoding>((size / 8) % 4);
-    if (!(convert(bytes, tolerance, encoding) == convert(dxf2csv::test::withBlankAfterEveryCode(bytes), tolerance, encoding)))
-        std::abort();
+    const Outcome once = convert(bytes, tolerance, encoding);
+    if (!(once == convert(dxf2csv::test::withBlankAfterEveryCode(bytes), tolerance, encoding))) std::abort();
+    if (!(once == convert(bytes, tolerance, encoding, true))) std::abort();
     return 0;
 }
