@@ -1,5 +1,5 @@
-// Micro-benchmarks of the hot parts: the line reader, comparisonValue and flushGroup on the
-// ordering passes' worst case.
+// Micro-benchmarks of the hot parts: the line reader, comparisonValue, flushGroup on the
+// ordering passes' worst case, and the ruled-table finder on the tables of the ruled benchmark.
 
 #include "grouped/group_step.h"
 #include "grouped/grouped_tables.h"
@@ -10,6 +10,9 @@
 #include "output/run_report.h"
 #include "reading/byte_source.h"
 #include "reading/line_reader.h"
+#include "ruled/rule_components.h"
+#include "ruled/rules.h"
+#include "ruled/table.h"
 #include "text/text_decoder.h"
 
 #include <benchmark/benchmark.h>
@@ -116,5 +119,59 @@ void BM_FlushGroupWorstCase(benchmark::State& state) {
         benchmark::Counter(comparisons, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FlushGroupWorstCase)->Unit(benchmark::kMillisecond);
+
+/// The sheet of `make_drawing --ruled 1000 --size 200000000`: 1000 tables of 11 rows and 5
+/// columns (a header row spanning them), each cell edge a rule of its own, a text in each
+/// cell; and as much filler beside them, random LINEs and closed four-vertex LWPOLYLINEs, of
+/// which a few pieces stand within a degree of an axis.
+ruled::Sheet ruledBenchmarkSheet() {
+    ruled::Sheet sheet;
+    std::uint64_t state = 0x2545F4914F6CDD1DULL; // make_drawing's generator
+    auto below = [&](double limit) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return limit * static_cast<double>(static_cast<std::uint32_t>(state >> 11) % 1000000) / 1000000.0;
+    };
+    for (int k = 0; k < 590'000; ++k) {
+        const ruled::Point a{below(100000), below(100000)}, b{below(100000), below(100000)};
+        sheet.addSegment(a, b);
+        ruled::Point v[4];
+        for (ruled::Point& p : v) p = {below(100000), below(100000)};
+        for (int i = 0; i < 4; ++i) sheet.addSegment(v[i], v[(i + 1) % 4]);
+    }
+    for (int t = 0; t < 1000; ++t) {
+        const double left = 200000.0 + (t % 40) * 3000, top = -(t / 40) * 2000.0;
+        for (int r = 0; r <= 11; ++r)
+            for (int c = 0; c < 5; ++c) sheet.addSegment({left + c * 400, top - r * 100}, {left + (c + 1) * 400, top - r * 100});
+        for (int r = 0; r < 11; ++r)
+            for (int c = 0; c <= 5; ++c)
+                if (r > 0 || c == 0 || c == 5) sheet.addSegment({left + c * 400, top - r * 100}, {left + c * 400, top - (r + 1) * 100});
+        sheet.texts.push_back({{left + 1000, top - 50}, 50, "T", 0});
+        for (int r = 1; r < 11; ++r)
+            for (int c = 0; c < 5; ++c) sheet.texts.push_back({{left + (c + 0.5) * 400, top - (r + 0.5) * 100}, 50, "t", 0});
+    }
+    return sheet;
+}
+
+void BM_FindTables(benchmark::State& state) {
+    const ruled::Sheet sheet = ruledBenchmarkSheet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ruled::Sheet copy = sheet;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ruled::findTables(std::move(copy)).size());
+    }
+}
+BENCHMARK(BM_FindTables)->Unit(benchmark::kMillisecond);
+
+void BM_GroupRules(benchmark::State& state) {
+    const ruled::Sheet sheet = ruledBenchmarkSheet();
+    const ruled::SortedSegments sorted = ruled::sortSegments({sheet.segments.begin(), sheet.segments.end()});
+    const std::vector<float> reach(sorted.horizontal.size() + sorted.vertical.size(), 25.0f);
+    state.counters["pieces"] = static_cast<double>(reach.size());
+    for (auto _ : state) benchmark::DoNotOptimize(ruled::groupRules(sorted.horizontal, sorted.vertical, reach).count);
+}
+BENCHMARK(BM_GroupRules)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -96,23 +96,35 @@ TEST(PointQueries, ACoverTellsNoBoxFarFromEveryRectangleWhereAPointCouldBeHeld) 
 }
 
 TEST(PointQueries, LocatePointsAgreesWithTryingEveryRectangle) {
-    Random random;
-    for (int round = 0; round < 500; ++round) {
-        // Rectangles that tile a lattice partly, sharing edges.
-        std::vector<Rect> rects;
-        for (int x = 0; x < 6; x += 2)
-            for (int y = 0; y < 6; ++y)
-                if (random.below(3)) rects.push_back({1.0 * x, 1.0 * y, x + 2.0, y + 1.0});
-        std::vector<Point> points;
-        for (int k = random.below(30); k > 0; --k) points.push_back({0.5 * random.below(14), 0.5 * random.below(14)});
-        const auto found = locatePoints(rects, points);
-        for (std::size_t p = 0; p < points.size(); ++p) {
-            std::int32_t expected = -1;
-            for (std::size_t r = 0; r < rects.size(); ++r)
-                if (points[p].x >= rects[r].x0 && points[p].x < rects[r].x1 && points[p].y >= rects[r].y0 &&
-                    points[p].y < rects[r].y1)
-                    expected = static_cast<std::int32_t>(r);
-            ASSERT_EQ(found[p], expected) << "round " << round << " point " << p;
+    // Rectangles that tile a lattice partly, sharing edges (found through buckets); and long
+    // thin strips over many buckets each, beside small ones (found by the sweep).
+    struct Case {
+        const char* name;
+        bool strips;
+    };
+    for (const Case c : {Case{"a lattice", false}, Case{"strips", true}}) {
+        SCOPED_TRACE(c.name);
+        Random random;
+        for (int round = 0; round < 500; ++round) {
+            std::vector<Rect> rects;
+            for (int x = 0; x < 6; x += 2)
+                for (int y = 0; y < 6; ++y)
+                    if (random.below(3)) rects.push_back({1.0 * x, 1.0 * y, x + 2.0, y + 1.0});
+            if (c.strips)
+                for (int y = 0; y < 40; ++y) rects.push_back({-100.0, 10 + 0.5 * y, 100.0, 10.5 + 0.5 * y});
+            std::vector<Point> points;
+            for (int k = random.below(30); k > 0; --k) points.push_back({0.5 * random.below(14), 0.5 * random.below(14)});
+            for (int k = c.strips ? random.below(30) : 0; k > 0; --k)
+                points.push_back({random.below(400) * 0.5 - 100, 9 + 0.25 * random.below(90)});
+            const auto found = locatePoints(rects, points);
+            for (std::size_t p = 0; p < points.size(); ++p) {
+                std::int32_t expected = -1;
+                for (std::size_t r = 0; r < rects.size(); ++r)
+                    if (points[p].x >= rects[r].x0 && points[p].x < rects[r].x1 && points[p].y >= rects[r].y0 &&
+                        points[p].y < rects[r].y1)
+                        expected = static_cast<std::int32_t>(r);
+                ASSERT_EQ(found[p], expected) << "round " << round << " point " << p;
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -20,15 +21,74 @@ inline std::vector<Index> indices(std::size_t count) {
     return order;
 }
 
+/// A double's bits as an unsigned number in the same order: the sign bit set above every
+/// positive number, the negative ones flipped whole so that the largest magnitude comes first.
+/// Worked example: -2.0 is 0xC000000000000000, flipped 0x3FFFFFFFFFFFFFFF; -1.0 gives
+/// 0x400FFFFFFFFFFFFF; 1.0 is 0x3FF0000000000000, with the sign bit 0xBFF0000000000000:
+/// -2 < -1 < 1 as numbers and as keys. (-0.0 comes just before 0.0, which `<` takes as equal.)
+inline std::uint64_t orderedBits(double value) noexcept {
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+/// Sorts (key, index) pairs by their keys, equal keys in the order given, with a radix sort of
+/// the keys' ordered bits a byte at a time: linear in the pairs where a comparison sort of a
+/// sheet's hundreds of thousands of pieces is most of the grouping of rules. A byte that all
+/// keys share (the sign and exponent of keys of one magnitude, mostly) costs no pass. Keys
+/// must not be NaN.
+inline void sortByKey(std::vector<std::pair<double, Index>>& keyed) {
+    const std::size_t n = keyed.size();
+    if (n < 64) {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return;
+    }
+    struct Item {
+        std::uint64_t bits;
+        Index index;
+    };
+    std::vector<Item> items(n), spare(n);
+    for (std::size_t k = 0; k < n; ++k) items[k] = {orderedBits(keyed[k].first), static_cast<Index>(k)};
+    // Every byte's counts in one pass over the keys.
+    std::vector<std::uint32_t> counts(8 * 256, 0);
+    for (const Item& item : items)
+        for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte * 256 + ((item.bits >> (8 * byte)) & 0xFF)];
+    for (unsigned byte = 0; byte < 8; ++byte) {
+        std::uint32_t* count = &counts[byte * 256];
+        if (count[(items[0].bits >> (8 * byte)) & 0xFF] == n) continue; // every key shares it
+        std::uint32_t at = 0;
+        for (unsigned b = 0; b < 256; ++b) at += std::exchange(count[b], at);
+        for (const Item& item : items) spare[count[(item.bits >> (8 * byte)) & 0xFF]++] = item;
+        items.swap(spare);
+    }
+    std::vector<std::pair<double, Index>> sorted(n);
+    for (std::size_t k = 0; k < n; ++k) sorted[k] = keyed[items[k].index];
+    keyed.swap(sorted);
+}
+
 /// Indices 0, 1, ..., count - 1 sorted by key(index) with std::sort: in the very order that
 /// std::sort(indices(count), by key) gives, ties too (std::sort's moves follow its comparisons
 /// alone, and these compare the same keys), but each key is worked out and read once, next to
-/// its index, instead of at every comparison from wherever its item lies.
+/// its index, instead of at every comparison from wherever its item lies. For an order whose
+/// ties matter (which pieces are neighbours in a band).
 template <class Key>
 std::vector<Index> indicesByKey(std::size_t count, Key key) {
     std::vector<std::pair<double, Index>> keyed(count);
     for (std::size_t k = 0; k < count; ++k) keyed[k] = {key(static_cast<Index>(k)), static_cast<Index>(k)};
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Index> order(count);
+    for (std::size_t k = 0; k < count; ++k) order[k] = keyed[k].second;
+    return order;
+}
+
+/// Indices 0, 1, ..., count - 1 sorted by key(index), equal keys in increasing index order, by
+/// sortByKey: for the orders whose ties change nothing, at a fraction of a comparison sort's time.
+template <class Key>
+std::vector<Index> indicesByKeyStable(std::size_t count, Key key) {
+    std::vector<std::pair<double, Index>> keyed(count);
+    for (std::size_t k = 0; k < count; ++k) keyed[k] = {key(static_cast<Index>(k)), static_cast<Index>(k)};
+    sortByKey(keyed);
     std::vector<Index> order(count);
     for (std::size_t k = 0; k < count; ++k) order[k] = keyed[k].second;
     return order;

@@ -3,6 +3,8 @@
 #include "ruled/indices.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -32,8 +34,55 @@ private:
 /// Marks in `holds` each rectangle that holds one of `points` strictly inside: each rectangle
 /// is asked twice, for the points with x < x1, less those with x <= x0, that lie strictly
 /// between y0 and y1.
+/// A raster of points: how many lie in each cell of a grid over their bounding box, summed
+/// so that the points in a run of cells are counted at once. A rectangle over cells that hold
+/// no point needs no probe of the sweep: most of a sheet's cells, when the points are few.
+class PointRaster {
+public:
+    explicit PointRaster(std::span<const Point> points) {
+        x0_ = y0_ = std::numeric_limits<double>::infinity();
+        x1_ = y1_ = -std::numeric_limits<double>::infinity();
+        for (const Point& p : points) {
+            x0_ = std::min(x0_, p.x);
+            y0_ = std::min(y0_, p.y);
+            x1_ = std::max(x1_, p.x);
+            y1_ = std::max(y1_, p.y);
+        }
+        if (!(x0_ <= x1_) || !(y0_ <= y1_) || !std::isfinite(x1_ - x0_) || !std::isfinite(y1_ - y0_)) return;
+        sx_ = x1_ > x0_ ? kSide / (x1_ - x0_) : 0;
+        sy_ = y1_ > y0_ ? kSide / (y1_ - y0_) : 0;
+        below_.assign((kSide + 1) * (kSide + 1), 0);
+        for (const Point& p : points) ++below_[(row(p.y) + 1) * (kSide + 1) + column(p.x) + 1];
+        for (std::size_t j = 1; j <= kSide; ++j)
+            for (std::size_t i = 1; i <= kSide; ++i)
+                below_[j * (kSide + 1) + i] += below_[j * (kSide + 1) + i - 1] + below_[(j - 1) * (kSide + 1) + i] -
+                                               below_[(j - 1) * (kSide + 1) + i - 1];
+    }
+    /// False only when no point lies in `r`, its edges included.
+    bool mayBeIn(const Rect& r) const {
+        if (below_.empty()) return true; // points beyond a double's range: no raster
+        if (!(r.x1 >= x0_ && r.x0 <= x1_ && r.y1 >= y0_ && r.y0 <= y1_)) return false;
+        const std::size_t i0 = column(std::max(r.x0, x0_)), i1 = column(std::min(r.x1, x1_)) + 1;
+        const std::size_t j0 = row(std::max(r.y0, y0_)), j1 = row(std::min(r.y1, y1_)) + 1;
+        const auto at = [&](std::size_t i, std::size_t j) { return below_[j * (kSide + 1) + i]; };
+        return at(i1, j1) - at(i0, j1) - at(i1, j0) + at(i0, j0) != 0;
+    }
+
+private:
+    static constexpr std::size_t kSide = 256;
+    std::size_t column(double x) const { return clampCell((x - x0_) * sx_); }
+    std::size_t row(double y) const { return clampCell((y - y0_) * sy_); }
+    static std::size_t clampCell(double v) {
+        return v <= 0 ? 0 : v >= static_cast<double>(kSide - 1) ? kSide - 1 : static_cast<std::size_t>(v);
+    }
+    double x0_, y0_, x1_, y1_;
+    double sx_ = 0, sy_ = 0;
+    std::vector<std::uint32_t> below_; ///< points left of column i and below row j, at j * (kSide + 1) + i
+};
+
 void sweep(std::span<const Rect> rects, std::span<const Point> points, std::vector<std::uint8_t>& holds) {
     if (points.empty()) return;
+    const PointRaster raster(points);
     std::vector<double> ys(points.size());
     for (std::size_t k = 0; k < points.size(); ++k) ys[k] = points[k].y;
     std::sort(ys.begin(), ys.end());
@@ -47,7 +96,8 @@ void sweep(std::span<const Rect> rects, std::span<const Point> points, std::vect
     std::vector<Probe> probes;
     probes.reserve(2 * rects.size());
     for (std::size_t r = 0; r < rects.size(); ++r) {
-        if (holds[r] != 0 || !(rects[r].x0 < rects[r].x1) || !(rects[r].y0 < rects[r].y1)) continue;
+        if (holds[r] != 0 || !(rects[r].x0 < rects[r].x1) || !(rects[r].y0 < rects[r].y1) || !raster.mayBeIn(rects[r]))
+            continue;
         probes.push_back({rects[r].x1, false, static_cast<Index>(r)});
         probes.push_back({rects[r].x0, true, static_cast<Index>(r)});
     }
@@ -139,7 +189,9 @@ std::vector<std::uint8_t> holdsAnyPoint(std::span<const Rect> rects, std::span<c
     return check.holding();
 }
 
-std::vector<std::int32_t> locatePoints(std::span<const Rect> rects, std::span<const Point> points) {
+namespace {
+
+std::vector<std::int32_t> locateBySweep(std::span<const Rect> rects, std::span<const Point> points) {
     std::vector<std::int32_t> found(points.size(), -1);
     enum Kind : std::uint8_t { kClose, kOpen, kAsk }; // the order of events at one x
     struct Event {
@@ -172,6 +224,86 @@ std::vector<std::int32_t> locatePoints(std::span<const Rect> rects, std::span<co
         }
     }
     return found;
+}
+
+
+/// locatePoints through buckets: a grid over the rectangles, each bucket listing the
+/// rectangles that reach it, so that a point tries only its bucket's few. Nothing when the
+/// rectangles would fill the buckets with more than kMostEntriesEach entries each on the
+/// whole (long thin ones spanning many buckets), where the sweep is the quicker.
+std::optional<std::vector<std::int32_t>> locateByBuckets(std::span<const Rect> rects, std::span<const Point> points) {
+    constexpr std::size_t kMostEntriesEach = 16;
+    constexpr std::size_t kMostSide = 4096;
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    std::size_t valid = 0;
+    for (const Rect& r : rects) {
+        if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
+        ++valid;
+        x0 = std::min(x0, r.x0);
+        y0 = std::min(y0, r.y0);
+        x1 = std::max(x1, r.x1);
+        y1 = std::max(y1, r.y1);
+    }
+    std::vector<std::int32_t> found(points.size(), -1);
+    if (valid == 0) return found;
+    if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) return std::nullopt;
+    // About two buckets a rectangle, shaped like the rectangles' bounding box.
+    const double width = std::max(x1 - x0, std::numeric_limits<double>::min());
+    const double height = std::max(y1 - y0, std::numeric_limits<double>::min());
+    const double wanted = 2.0 * static_cast<double>(valid);
+    const double across = std::sqrt(wanted * width / height);
+    const auto sideX = static_cast<std::size_t>(std::clamp(across, 1.0, double{kMostSide}));
+    const auto sideY = static_cast<std::size_t>(std::clamp(wanted / static_cast<double>(sideX), 1.0, double{kMostSide}));
+    const double sx = static_cast<double>(sideX) / width, sy = static_cast<double>(sideY) / height;
+    auto column = [&](double x) {
+        const double v = (x - x0) * sx;
+        return v <= 0 ? std::size_t{0} : v >= static_cast<double>(sideX - 1) ? sideX - 1 : static_cast<std::size_t>(v);
+    };
+    auto row = [&](double y) {
+        const double v = (y - y0) * sy;
+        return v <= 0 ? std::size_t{0} : v >= static_cast<double>(sideY - 1) ? sideY - 1 : static_cast<std::size_t>(v);
+    };
+    // The rectangles of bucket b: listed[start[b] .. start[b + 1]).
+    std::vector<std::uint32_t> start(sideX * sideY + 1, 0);
+    std::size_t entries = 0;
+    for (const Rect& r : rects) {
+        if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
+        const std::size_t c0 = column(r.x0), c1 = column(r.x1), r0 = row(r.y0), r1 = row(r.y1);
+        entries += (c1 - c0 + 1) * (r1 - r0 + 1);
+        if (entries > kMostEntriesEach * valid) return std::nullopt;
+        for (std::size_t j = r0; j <= r1; ++j)
+            for (std::size_t i = c0; i <= c1; ++i) ++start[j * sideX + i + 1];
+    }
+    for (std::size_t b = 0; b + 1 < start.size(); ++b) start[b + 1] += start[b];
+    std::vector<Index> listed(entries);
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < rects.size(); ++k) {
+        const Rect& r = rects[k];
+        if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
+        const std::size_t c0 = column(r.x0), c1 = column(r.x1), r0 = row(r.y0), r1 = row(r.y1);
+        for (std::size_t j = r0; j <= r1; ++j)
+            for (std::size_t i = c0; i <= c1; ++i) listed[fill[j * sideX + i]++] = static_cast<Index>(k);
+    }
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        const Point& q = points[p];
+        if (!(q.x >= x0 && q.x < x1 && q.y >= y0 && q.y < y1)) continue;
+        const std::size_t b = row(q.y) * sideX + column(q.x);
+        for (std::uint32_t e = start[b]; e < start[b + 1]; ++e) {
+            const Rect& r = rects[listed[e]];
+            if (q.x >= r.x0 && q.x < r.x1 && q.y >= r.y0 && q.y < r.y1) {
+                found[p] = static_cast<std::int32_t>(listed[e]);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<std::int32_t> locatePoints(std::span<const Rect> rects, std::span<const Point> points) {
+    if (auto found = locateByBuckets(rects, points)) return std::move(*found);
+    return locateBySweep(rects, points);
 }
 
 } // namespace dxf2csv::ruled

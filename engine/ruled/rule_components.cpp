@@ -14,8 +14,9 @@ namespace {
 /// within reach of each other across: pieces are taken in order of `at`; a run of them whose
 /// neighbours are within reach forms a band, and within a band overlapping pieces join.
 void joinParallel(std::span<const Piece> pieces, std::span<const float> reach, Index offset, UnionFind& sets) {
-    std::vector<Index> order = indices(pieces.size());
-    std::sort(order.begin(), order.end(), [&](Index a, Index b) { return pieces[a].at < pieces[b].at; });
+    // Which pieces are neighbours across decides the bands, ties too: the order is std::sort's.
+    std::vector<Index> order = indicesByKey(pieces.size(), [&](Index k) { return pieces[k].at; });
+    std::vector<std::pair<double, Index>> byStart; // a band's pieces by where they begin to reach
     std::size_t first = 0;
     while (first < order.size()) {
         std::size_t end = first + 1;
@@ -25,12 +26,13 @@ void joinParallel(std::span<const Piece> pieces, std::span<const float> reach, I
             if (pieces[here].at - pieces[before].at > double{std::max(reach[before], reach[here])}) break;
             ++end;
         }
-        const auto band = std::span(order).subspan(first, end - first);
-        std::sort(band.begin(), band.end(),
-                  [&](Index a, Index b) { return pieces[a].lo - reach[a] < pieces[b].lo - reach[b]; });
-        Index runner = band[0];
+        byStart.clear();
+        for (std::size_t k = first; k < end; ++k) byStart.push_back({pieces[order[k]].lo - reach[order[k]], order[k]});
+        sortByKey(byStart);
+        Index runner = byStart[0].second;
         double runEnd = pieces[runner].hi + reach[runner];
-        for (const Index k : band.subspan(1)) {
+        for (std::size_t b = 1; b < byStart.size(); ++b) {
+            const Index k = byStart[b].second;
             if (pieces[k].lo - reach[k] <= runEnd) {
                 sets.unite(offset + runner, offset + k);
                 runEnd = std::max(runEnd, pieces[k].hi + reach[k]);
@@ -41,6 +43,22 @@ void joinParallel(std::span<const Piece> pieces, std::span<const float> reach, I
         }
         first = end;
     }
+}
+
+/// How many of the ascending `values` lie below `limit` (or at it too, with `atToo`): a binary
+/// search whose steps choose without a branch, so that a sweep over scattered queries is not
+/// held up by guessing wrong at every step.
+std::size_t ranksBelow(const std::vector<double>& values, double limit, bool atToo) {
+    const double* base = values.data();
+    std::size_t n = values.size();
+    if (n == 0) return 0;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        const bool below = atToo ? base[half] <= limit : base[half] < limit;
+        base += below ? half : 0;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - values.data()) + (atToo ? *base <= limit : *base < limit);
 }
 
 /// Joins every vertical piece to the horizontal pieces it meets, sweeping from left to right.
@@ -56,7 +74,7 @@ void joinCrossing(std::span<const Piece> horizontal, std::span<const Piece> vert
     const auto reachV = reach.subspan(nh);
 
     // rank -> horizontal piece
-    const std::vector<Index> byHeight = indicesByKey(nh, [&](Index h) { return horizontal[h].at; });
+    const std::vector<Index> byHeight = indicesByKeyStable(nh, [&](Index h) { return horizontal[h].at; });
     // Each rank's height and reach, side by side in rank order, for the sorts and the sweep.
     std::vector<double> heightOf(nh), startAt(nh), endAt(nh);
     for (std::size_t r = 0; r < nh; ++r) {
@@ -66,10 +84,10 @@ void joinCrossing(std::span<const Piece> horizontal, std::span<const Piece> vert
         endAt[r] = horizontal[h].hi + reachH[h];
     }
     // ranks, by where they begin to reach
-    const std::vector<Index> starts = indicesByKey(nh, [&](Index r) { return startAt[r]; });
+    const std::vector<Index> starts = indicesByKeyStable(nh, [&](Index r) { return startAt[r]; });
     // ranks, by where they stop reaching
-    const std::vector<Index> ends = indicesByKey(nh, [&](Index r) { return endAt[r]; });
-    const std::vector<Index> across = indicesByKey(vertical.size(), [&](Index k) { return vertical[k].at; });
+    const std::vector<Index> ends = indicesByKeyStable(nh, [&](Index r) { return endAt[r]; });
+    const std::vector<Index> across = indicesByKeyStable(vertical.size(), [&](Index k) { return vertical[k].at; });
 
     IndexSet active(nh);
     IndexSet unsure(nh);
@@ -100,12 +118,8 @@ void joinCrossing(std::span<const Piece> horizontal, std::span<const Piece> vert
         const Piece& p = vertical[k];
         const double bottom = p.lo - reachV[k];
         const double top = p.hi + reachV[k];
-        const auto from = static_cast<std::size_t>(
-            std::partition_point(heightOf.begin(), heightOf.end(), [&](double at) { return at < bottom; }) -
-            heightOf.begin());
-        const auto to = static_cast<std::size_t>(
-            std::partition_point(heightOf.begin(), heightOf.end(), [&](double at) { return at <= top; }) -
-            heightOf.begin());
+        const std::size_t from = ranksBelow(heightOf, bottom, false);
+        const std::size_t to = ranksBelow(heightOf, top, true);
         const std::size_t first = active.next(from);
         if (first >= to) continue;
         const Index self = static_cast<Index>(nh) + k;

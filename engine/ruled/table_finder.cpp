@@ -6,6 +6,7 @@
 #include "ruled/cell_text.h"
 #include "ruled/given_tables.h"
 #include "ruled/indices.h"
+#include "ruled/parts.h"
 #include "ruled/point_queries.h"
 #include "ruled/regularity.h"
 #include "ruled/rule_components.h"
@@ -52,6 +53,10 @@ constexpr std::size_t kUnitsPerPiece = 16;
 constexpr std::size_t kSharedUnits = std::size_t{1} << 18;
 constexpr std::size_t kMaxUnits = std::numeric_limits<std::int32_t>::max();
 
+/// Items of work below this many in a part are done in fewer parts: a thread costs tens of
+/// microseconds to start, a hundred searches or cells about as much.
+constexpr std::size_t kSmallestPart = 4096;
+
 /// A group of rules that has candidate cells.
 struct RuleGroup {
     CellGrid grid;
@@ -96,8 +101,13 @@ std::vector<RuleGroup> findCandidates(SortedSegments segments, const TextScale& 
         return static_cast<float>(std::min(kNearInTextHeights * scale.heightNear(p), double{FLT_MAX}));
     };
     std::vector<float> reachH(nh), reachV(nv);
-    for (std::size_t k = 0; k < nh; ++k) reachH[k] = reachAt({segments.horizontal[k].middle(), segments.horizontal[k].at});
-    for (std::size_t k = 0; k < nv; ++k) reachV[k] = reachAt({segments.vertical[k].at, segments.vertical[k].middle()});
+    // The searches, a few hundred nanoseconds each, share only the tree they read.
+    inParts(nh + nv, kSmallestPart, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            if (k < nh) reachH[k] = reachAt({segments.horizontal[k].middle(), segments.horizontal[k].at});
+            else reachV[k - nh] = reachAt({segments.vertical[k - nh].at, segments.vertical[k - nh].middle()});
+        }
+    });
     std::vector<Index> groupOfH, groupOfV;
     std::vector<Index> startH, startV; // each group's first piece in the sorted arrays
     std::size_t count = 0;
