@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -198,6 +200,23 @@ private slots:
         QCOMPARE(child<QWidget>(form, "txtDis")->geometry(), before["txtDis"]);
     }
 
+    void aMaximisedWindowGivesTheRoomToTheReport() {
+        Form1 form;
+        const QSize base = form.size();
+        const QSize screen = form.screen()->availableSize();
+        if (screen.width() <= base.width() || screen.height() <= base.height())
+            QSKIP("the screen has no room beyond the layout");
+        const QRect report = child<QWidget>(form, "txtDis")->geometry();
+        const QRect format = child<QWidget>(form, "cboFormat")->geometry();
+        form.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(form.isMaximized() && form.size() != base);
+        const QSize extra = form.size() - base;
+        QCOMPARE(child<QWidget>(form, "txtDis")->geometry(), report.adjusted(0, 0, extra.width(), extra.height()));
+        QCOMPARE(child<QWidget>(form, "cboFormat")->geometry(), format.translated(0, extra.height()));
+        checkInsideAndApart(form);
+    }
+
     void captionsAndInitialTexts() {
         Form1 form;
         QCOMPARE(form.windowTitle(), QString::fromUtf8("DXF内容表示"));
@@ -278,6 +297,18 @@ private slots:
         // The next window starts with it.
         Form1 next;
         QCOMPARE(child<QComboBox>(next, "cboFormat")->currentIndex(), 1);
+
+        // By the mouse: the box opened and the workbook clicked in its list.
+        auto* box = child<QComboBox>(form, "cboFormat");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QAbstractItemView* items = box->view();
+        QTRY_VERIFY(items->isVisible());
+        // The list takes no click until a double click's time has passed since it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(0, 0)).center());
+        QTRY_COMPARE(box->currentIndex(), 0);
+        QCOMPARE(child<QLineEdit>(form, "txtFileS")->text(), QString("plan.dxf.xlsx"));
+        QCOMPARE(QSettings("dxf2csv", "dxf2csv").value("OutputFormat").toString(), QString("xlsx"));
     }
 
     void openHandsTheResultToTheOpener() {
