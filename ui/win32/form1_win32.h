@@ -101,7 +101,11 @@ private:
     WindowLogic logic_;
 };
 
-/// Registers Form1's window class; call once before the first Form1.
+/// The program's icon, as its resources give it (cmake/windows-resources/version.rc.in).
+inline constexpr int kProgramIconId = 1;
+
+/// Registers Form1's window class, with the icon `instance` carries (Windows' generic one for a
+/// program without); call once before the first Form1.
 void registerForm1Class(HINSTANCE instance);
 
 } // namespace dxf2csv
