@@ -1,9 +1,10 @@
 // The Win32 window in this process: pressed through the dialog manager as a person's keys press
 // it (access keys, arrows), and read back control by control, which a test from outside the
 // window cannot do: where the result went, the file lists after a run, 開く through the opener
-// hook, a drawing dropped from Explorer or named on the command line, and a layout that cuts
-// no text at 96 and 144 DPI and keeps every control inside a window made larger or maximised.
-// The output choice is put back in the registry as it was found.
+// hook, the output choice kept for the next window, a drawing dropped from Explorer or named on
+// the command line, and a layout that cuts no text at 96 and 144 DPI and keeps every control
+// inside a window made larger or maximised. The output choice is put back in the registry as
+// it was found.
 
 #include "form1_layout.h"
 #include "form1_win32.h"
@@ -239,6 +240,27 @@ TEST_F(Form1Win32Test, ARunSaysWhereTheResultWentAndListsItAndOpenOpensIt) {
     EXPECT_EQ(readBytes(folder / L"部品表.dxf.csv").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(linesOf(form.control(kFile2)).selected, "部品表.dxf.csv");
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(Form1Win32Test, TheOutputChoiceIsKeptInTheRegistryForTheNextWindow) {
+    const auto chosenLine = [](Form1& form) { return SendMessageW(form.control(kCboFormat), CB_GETCURSEL, 0, 0); };
+    {
+        Form1 form(GetModuleHandleW(nullptr));
+        ShowWindow(form.handle(), SW_SHOW);
+        SetFocus(form.control(kDrive1));
+        EXPECT_EQ(chosenLine(form), 0); // nothing kept: the workbook
+        pressAlt(form, L'f');
+        pressKey(form, VK_DOWN);
+        pressKey(form, VK_DOWN);
+        EXPECT_EQ(chosenLine(form), 2);
+    }
+    wchar_t value[64] = {};
+    DWORD bytes = sizeof value;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kPreferencesKey, kOutputChoiceValue, RRF_RT_REG_SZ, nullptr, value, &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(value), L"csv-cp932");
+    Form1 next(GetModuleHandleW(nullptr));
+    EXPECT_EQ(chosenLine(next), 2);
 }
 
 TEST_F(Form1Win32Test, ADrawingDroppedFromExplorerIsChosenAndAFolderIsTold) {
