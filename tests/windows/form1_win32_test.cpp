@@ -1,9 +1,9 @@
 // The Win32 window in this process: pressed through the dialog manager as a person's keys press
 // it (access keys, arrows), and read back control by control, which a test from outside the
 // window cannot do: where the result went, the file lists after a run, 開く through the opener
-// hook, the output choice kept for the next window, a drawing dropped from Explorer or named on
-// the command line, and a layout that cuts no text at 96 and 144 DPI and keeps every control
-// inside a window made larger or maximised. The output choice is put back in the registry as
+// hook, the output choice kept for the next window, long names that scroll, a drawing dropped
+// from Explorer or named on the command line, and a layout that cuts no text at 96 and 144 DPI
+// and keeps every control inside a window made larger or maximised. The output choice is put back in the registry as
 // it was found.
 
 #include "form1_layout.h"
@@ -261,6 +261,24 @@ TEST_F(Form1Win32Test, TheOutputChoiceIsKeptInTheRegistryForTheNextWindow) {
     EXPECT_EQ(std::wstring(value), L"csv-cp932");
     Form1 next(GetModuleHandleW(nullptr));
     EXPECT_EQ(chosenLine(next), 2);
+}
+
+TEST_F(Form1Win32Test, ANameWiderThanItsListScrollsSidewaysInsteadOfBeingCut) {
+    const std::wstring longName = L"第二工場 組立ライン 治具 改訂履歴つき 2024年度 最終版";
+    fs::create_directory(folder / longName);
+    fs::copy_file(folder / L"部品表.dxf", folder / (longName + L".dxf"));
+    Form1 form(GetModuleHandleW(nullptr));
+    form.setDirectoryPath(utf8(folder));
+    for (const ControlId id : {kDir1, kFile1}) {
+        SCOPED_TRACE(id);
+        const HWND list = form.control(id);
+        LONG widest = 0;
+        for (const std::string& line : linesOf(list).lines) widest = std::max(widest, extentIn(list, widen(line)).cx);
+        RECT inside{};
+        GetClientRect(list, &inside);
+        EXPECT_GT(widest, inside.right); // the name is wider than the list...
+        EXPECT_GE(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0), widest); // ...which scrolls that far
+    }
 }
 
 TEST_F(Form1Win32Test, ADrawingDroppedFromExplorerIsChosenAndAFolderIsTold) {
