@@ -410,10 +410,16 @@ private slots:
             const char* tolerance;
             const char* kind;
         };
+        // A drawing copied while still being written, and a picture: said plainly, the
+        // picture's first byte escaped rather than shown as a box.
+        writeFile(dir().filePath("cut.dxf"), QByteArray(kDrawing).left(QByteArray(kDrawing).indexOf("  0\nENDSEC")));
+        writeFile(dir().filePath("picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
         const Case cases[] = {
             {"bad group code", "broken.dxf", "100", "数値ではありません"},
             {"bad tolerance", "plan.dxf", "abc", "数値ではありません"},
             {"empty name", "", "100", "入力ファイルを開けません"},
+            {"cut off", "cut.dxf", "100", "図面が途中で切れています"},
+            {"a picture", "picture.png", "100", "ASCII DXF の図面ではありません"},
         };
         for (const Case& c : cases) {
             messages_.clear();
@@ -424,6 +430,7 @@ private slots:
             QVERIFY2(messages_.size() == 1, c.name);
             QCOMPARE(messages_[0].title, QString::fromUtf8(c.kind));
             QVERIFY2(messages_[0].text.contains(dir().path()), qPrintable(messages_[0].text));
+            QVERIFY2(!messages_[0].text.contains(QChar::ReplacementCharacter), qPrintable(messages_[0].text));
             QCOMPARE(form.windowTitle(), title);
             QCOMPARE(child<QPlainTextEdit>(form, "txtDis")->toPlainText(), report);
             QVERIFY(!QFile::exists(dir().filePath("out.csv")));
