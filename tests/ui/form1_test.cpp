@@ -16,6 +16,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -393,6 +396,29 @@ private slots:
         QCOMPARE(readFile(dir().filePath("edited.csv")), QByteArray("nut\r\nbolt\r\n"));
         QCOMPARE(child<QPlainTextEdit>(form, "txtDis")->toPlainText(),
                  lines + QString::fromUtf8("出力先 : ") + QDir(dir().path()).filePath("edited.csv") + "\n");
+    }
+
+    // Regression: a report longer than the box showed its first lines, and where the result
+    // went, its last line, only once scrolled to.
+    void theEndOfALongReportIsInView() {
+        QByteArray groups;
+        for (int i = 0; i < 20; ++i) groups += "  0\nGROUP\n  5\nF" + QByteArray::number(i) + "\n340\nA1\n340\nA2\n";
+        QByteArray many(kDrawing);
+        many.replace("  0\nGROUP\n  5\nF0\n340\nA1\n340\nA2\n", groups);
+        writeFile(dir().filePath("many.dxf"), many);
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setDirectoryPath(dir().path());
+        clickFile(form, "many.dxf");
+        QTest::mouseClick(child<QPushButton>(form, "cmdCul1"), Qt::LeftButton);
+        QVERIFY(messages_.empty());
+        auto* report = child<QPlainTextEdit>(form, "txtDis");
+        QVERIFY(report->verticalScrollBar()->maximum() > 0); // longer than the box
+        const QTextBlock writtenTo = report->document()->findBlockByNumber(report->document()->blockCount() - 2);
+        QVERIFY2(writtenTo.text().startsWith(QString::fromUtf8("出力先 : ")), qPrintable(writtenTo.text()));
+        QVERIFY(report->viewport()->rect().contains(report->cursorRect(QTextCursor(writtenTo))));
+        QCOMPARE(report->horizontalScrollBar()->value(), 0);
     }
 
     void failedRunKeepsTheWindowUsable() {

@@ -1,10 +1,10 @@
 // The Win32 window in this process: pressed through the dialog manager as a person's keys press
 // it (access keys, arrows), and read back control by control, which a test from outside the
-// window cannot do: where the result went, the file lists after a run, 開く through the opener
-// hook, the output choice kept for the next window, long names that scroll, a drawing dropped
-// from Explorer or named on the command line, and a layout that cuts no text at 96 and 144 DPI
-// and keeps every control inside a window made larger or maximised. The output choice is put back in the registry as
-// it was found.
+// window cannot do: where the result went (in view after a long report), the file lists after
+// a run, 開く through the opener hook, the output choice kept for the next window, long names
+// that scroll, a drawing dropped from Explorer or named on the command line, and a layout that
+// cuts no text at 96 and 144 DPI and keeps every control inside a window made larger or
+// maximised. The output choice is put back in the registry as it was found.
 
 #include "form1_layout.h"
 #include "form1_win32.h"
@@ -240,6 +240,35 @@ TEST_F(Form1Win32Test, ARunSaysWhereTheResultWentAndListsItAndOpenOpensIt) {
     EXPECT_EQ(readBytes(folder / L"部品表.dxf.csv").substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(linesOf(form.control(kFile2)).selected, "部品表.dxf.csv");
     EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// Regression: a report longer than the box showed its first lines, and where the result went,
+// its last line, only once scrolled to.
+TEST_F(Form1Win32Test, TheEndOfALongReportIsInView) {
+    std::string groups;
+    for (int i = 0; i < 20; ++i) groups += test::groupObject({"A1", "A2"});
+    writeBytes(folder / L"many.dxf",
+               test::drawing(test::textEntity("A1", "bolt", "0", "0") + test::textEntity("A2", "nut", "5", "40"), groups));
+    Form1 form(GetModuleHandleW(nullptr));
+    ShowWindow(form.handle(), SW_SHOW);
+    SetFocus(form.control(kDrive1));
+    form.chooseDrawing(utf8(folder / L"many.dxf"));
+    pressAlt(form, L'a');
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    const HWND box = form.control(kTxtDis);
+    const auto lines = SendMessageW(box, EM_GETLINECOUNT, 0, 0);
+    const auto writtenTo = lines - 2; // the last line is the empty one after the last line end
+    wchar_t text[64] = {};
+    text[0] = static_cast<wchar_t>(std::size(text) - 1);
+    SendMessageW(box, EM_GETLINE, static_cast<WPARAM>(writtenTo), reinterpret_cast<LPARAM>(text));
+    EXPECT_TRUE(narrow(text).starts_with("出力先 : ")) << narrow(text);
+    RECT shown{};
+    SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+    const LRESULT first = SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const LONG visible = (shown.bottom - shown.top) / extentIn(box, L"入").cy;
+    EXPECT_GT(first, 0); // longer than the box
+    EXPECT_GE(writtenTo, first);
+    EXPECT_LT(writtenTo, first + visible);
 }
 
 TEST_F(Form1Win32Test, TheOutputChoiceIsKeptInTheRegistryForTheNextWindow) {

@@ -382,7 +382,14 @@ std::string Form1::text(Field field) const { return narrow(textOf(control(contro
 
 void Form1::setText(Field field, const std::string& text) { SetWindowTextW(control(controlOf(field)), widen(text).c_str()); }
 
-void Form1::setReport(const std::string& report) { SetWindowTextW(control(kTxtDis), widen(report).c_str()); }
+void Form1::setReport(const std::string& report) {
+    const HWND box = control(kTxtDis);
+    SetWindowTextW(box, widen(report).c_str());
+    // A report longer than the box would hide where the result went below its last line.
+    const auto end = static_cast<WPARAM>(GetWindowTextLengthW(box));
+    SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
 
 void Form1::fillDrives(const std::vector<Volume>& volumes, std::size_t current) {
     const HWND combo = control(kDrive1);
