@@ -109,15 +109,15 @@ TEST(CommandLine, FailuresSpeakTheUsersLanguage) {
 // the raw byte in the message, instead of saying that the file is no DXF drawing.
 TEST(CommandLine, APictureGivenAsADrawingIsSaidToBeNoDxfInEitherLanguage) {
     TempDir dir;
-    writeFile(dir.path("図.png"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    writeFile(dir.path("picture.png"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     for (const Language language : {Language::English, Language::Japanese}) {
         test::StringTerminal terminal;
-        EXPECT_EQ(runCommandLine({dir.path("図.png")}, terminal, language), kExitRunFailed);
-        EXPECT_EQ(terminal.err, "dxf2csv: " + dir.path("図.png") +
+        EXPECT_EQ(runCommandLine({dir.path("picture.png")}, terminal, language), kExitRunFailed);
+        EXPECT_EQ(terminal.err, "dxf2csv: " + dir.path("picture.png") +
                                     (language == Language::English
                                          ? ":1: not an ASCII DXF drawing: it begins with \"\\x89PNG\", not with a DXF section\n"
                                          : ":1: ASCII DXF の図面ではありません: DXF のセクションではなく \"\\x89PNG\" で始まっています\n"));
-        EXPECT_FALSE(std::filesystem::exists(dir.path("図.png.csv")));
+        EXPECT_FALSE(std::filesystem::exists(dir.path("picture.png.csv")));
     }
 }
 
