@@ -21,7 +21,12 @@ std::vector<std::string> filesNamedBy(const std::string& arg) {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) found.push_back(folder + narrow(entry.cFileName));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
-    std::sort(found.begin(), found.end());
+    // In the order Explorer and dir list them: a.dxf before B.DXF.
+    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
+        const std::wstring wa = widen(a), wb = widen(b);
+        return CompareStringOrdinal(wa.c_str(), static_cast<int>(wa.size()), wb.c_str(), static_cast<int>(wb.size()), TRUE) ==
+               CSTR_LESS_THAN;
+    });
     return found;
 }
 

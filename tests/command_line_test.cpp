@@ -105,6 +105,22 @@ TEST(CommandLine, FailuresSpeakTheUsersLanguage) {
     }
 }
 
+// Regression: a picture given as a drawing failed as `1 行目: 数値ではありません: "<0x89>PNG"`,
+// the raw byte in the message, instead of saying that the file is no DXF drawing.
+TEST(CommandLine, APictureGivenAsADrawingIsSaidToBeNoDxfInEitherLanguage) {
+    TempDir dir;
+    writeFile(dir.path("picture.png"), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    for (const Language language : {Language::English, Language::Japanese}) {
+        test::StringTerminal terminal;
+        EXPECT_EQ(runCommandLine({dir.path("picture.png")}, terminal, language), kExitRunFailed);
+        EXPECT_EQ(terminal.err, "dxf2csv: " + dir.path("picture.png") +
+                                    (language == Language::English
+                                         ? ":1: not an ASCII DXF drawing: it begins with \"\\x89PNG\", not with a DXF section\n"
+                                         : ":1: ASCII DXF の図面ではありません: DXF のセクションではなく \"\\x89PNG\" で始まっています\n"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path("picture.png.csv")));
+    }
+}
+
 TEST(CommandLine, SeveralDrawingsEachReportedAndAFailureDoesNotStopTheRest) {
     TempDir dir;
     writeFile(dir.path("a.dxf"), drawing(textEntity("A", "a", "0", "0"), groupObject({"A"})));
@@ -293,6 +309,16 @@ TEST(CommandLine, FaultsAreReportedAndLeaveTheCsvAsItWas) {
          "plan.dxf:5: input ends inside a pair: group code 0 has no value line"},
         {"binary DXF", [&](const TempDir& d) { return drawingFile(d, "AutoCAD Binary DXF\r\n\x1a"); },
          "plan.dxf: binary DXF: this is a binary DXF; save the drawing as ASCII DXF and convert that"},
+        // Regression: an empty file and a drawing copied while still being written converted
+        // "successfully" to an empty CSV, and a picture failed as a bad number with its raw bytes.
+        {"an empty file", [&](const TempDir& d) { return drawingFile(d, ""); },
+         "plan.dxf: not an ASCII DXF drawing: the file is empty"},
+        {"a picture", [&](const TempDir& d) { return drawingFile(d, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)); },
+         "plan.dxf:1: not an ASCII DXF drawing: it begins with \"\\x89PNG\", not with a DXF section"},
+        {"a Word document", [&](const TempDir& d) { return drawingFile(d, std::string("PK\x03\x04\x14\0\x06\0\x08\0\0\0!\0\x9A\x85\xD2lZ\x01", 20)); },
+         "plan.dxf:1: not an ASCII DXF drawing: it begins with \"PK\\x03\\x04\\x14\\x00\\x06\\x00\\x08\\x00\\x00\\x00!\\x00\\x9A\\x85\\xD2lZ\\x01\", not with a DXF section"},
+        {"cut off inside a section", [&](const TempDir& d) { return drawingFile(d, good.substr(0, good.find("  0\nENDSEC\n  0\nSECTION\n  2\nOBJECTS"))); },
+         "plan.dxf:30: drawing cut off: the section \"ENTITIES\" has no ENDSEC: the file ends inside it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

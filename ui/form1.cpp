@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <stdexcept>
@@ -200,6 +201,9 @@ void Form1::setReport(const std::string& report) {
     QString text = qt(report);
     text.replace("\r\n", "\n");
     txtDis_->setPlainText(text);
+    // A report longer than the box would hide where the result went below its last line.
+    txtDis_->moveCursor(QTextCursor::End);
+    txtDis_->ensureCursorVisible();
 }
 
 void Form1::fillDrives(const std::vector<Volume>& volumes, std::size_t current) {

@@ -1,7 +1,7 @@
 // dxf2csv-gui: the window program. A failure that leaves an event handler is reported here
 // and the window stays up; only a window that cannot be created ends the program.
-//   dxf2csv-gui [DRAWING]    the drawing is chosen as if picked in the lists (a file manager's
-//                            "Open with" passes it so)
+//   dxf2csv-gui [DRAWING]    the drawing (a path, or a file: URL) is chosen as if picked in
+//                            the lists (a file manager's "Open with" passes it so)
 
 #include "application.h"
 #include "form1.h"
@@ -15,20 +15,12 @@
 
 int main(int argc, char** argv) {
     dxf2csv::Application app(argc, argv);
-    // --screenshot FILE: save a picture of the window once it is shown, then end (for docs/).
     const QStringList args = QCoreApplication::arguments();
-    const qsizetype shot = args.indexOf("--screenshot");
+    const qsizetype shot = args.indexOf(dxf2csv::kScreenshotOption);
     try {
         dxf2csv::Form1 window;
         window.show();
-        for (qsizetype i = 1; i < args.size(); ++i) {
-            if (i == shot) {
-                ++i; // its file
-                continue;
-            }
-            window.chooseDrawing(args[i]);
-            break;
-        }
+        if (const QString drawing = dxf2csv::drawingArgument(args); !drawing.isEmpty()) window.chooseDrawing(drawing);
         if (shot > 0 && shot + 1 < args.size()) {
             QTimer::singleShot(1500, &window, [&window, file = args[shot + 1]] {
                 const bool saved = window.screen()->grabWindow(window.winId()).save(file);

@@ -52,7 +52,8 @@ public:
     virtual void paintNow() = 0;
     virtual std::string text(Field field) const = 0;
     virtual void setText(Field field, const std::string& text) = 0;
-    /// Replaces txtDis's text with `report`, whose lines end in CR LF.
+    /// Replaces txtDis's text with `report`, whose lines end in CR LF, and shows its end: the
+    /// lines that say how the run ended and where its result went.
     virtual void setReport(const std::string& report) = 0;
     /// Fills Drive1 with `volumes`, each line keeping its root, and chooses line `current`
     /// without reporting the choice back to the logic.

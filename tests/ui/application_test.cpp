@@ -1,5 +1,5 @@
 // The window program's top level: an exception that leaves an event handler becomes a message
-// and the program goes on.
+// and the program goes on; the drawing its command line names.
 
 #include "application.h"
 #include "form1.h"
@@ -44,6 +44,28 @@ private slots:
         QCoreApplication::sendEvent(&object, &second);
         QCOMPARE(object.handled, 2);
         QCOMPARE(messages.size(), 1);
+    }
+
+    void theDrawingOnTheCommandLineIsTheFirstArgumentNotTheScreenshotOption() {
+        struct Case {
+            const char* name;
+            QStringList arguments;
+            QString drawing;
+        };
+        const Case cases[] = {
+            {"none", {"dxf2csv-gui"}, ""},
+            {"a path", {"dxf2csv-gui", "/図面/plan.dxf"}, "/図面/plan.dxf"},
+            {"a relative name", {"dxf2csv-gui", "plan.dxf"}, "plan.dxf"},
+            {"after the screenshot option", {"dxf2csv-gui", "--screenshot", "w.png", "plan.dxf"}, "plan.dxf"},
+            {"the screenshot option alone", {"dxf2csv-gui", "--screenshot", "w.png"}, ""},
+            {"a file: URL", {"dxf2csv-gui", "file:///home/u/%E5%9B%B3%E9%9D%A2/a%20b.dxf"}, "/home/u/図面/a b.dxf"},
+            {"a name with a colon", {"dxf2csv-gui", "plan:1.dxf"}, "plan:1.dxf"},
+            {"the first of several", {"dxf2csv-gui", "a.dxf", "b.dxf"}, "a.dxf"},
+        };
+        for (const Case& c : cases) {
+            const QString drawing = dxf2csv::drawingArgument(c.arguments);
+            QVERIFY2(drawing == c.drawing, qPrintable(QString(c.name) + ": " + drawing));
+        }
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "form1.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
@@ -15,6 +16,10 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -198,6 +203,23 @@ private slots:
         QCOMPARE(child<QWidget>(form, "txtDis")->geometry(), before["txtDis"]);
     }
 
+    void aMaximisedWindowGivesTheRoomToTheReport() {
+        Form1 form;
+        const QSize base = form.size();
+        const QSize screen = form.screen()->availableSize();
+        if (screen.width() <= base.width() || screen.height() <= base.height())
+            QSKIP("the screen has no room beyond the layout");
+        const QRect report = child<QWidget>(form, "txtDis")->geometry();
+        const QRect format = child<QWidget>(form, "cboFormat")->geometry();
+        form.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_VERIFY(form.isMaximized() && form.size() != base);
+        const QSize extra = form.size() - base;
+        QCOMPARE(child<QWidget>(form, "txtDis")->geometry(), report.adjusted(0, 0, extra.width(), extra.height()));
+        QCOMPARE(child<QWidget>(form, "cboFormat")->geometry(), format.translated(0, extra.height()));
+        checkInsideAndApart(form);
+    }
+
     void captionsAndInitialTexts() {
         Form1 form;
         QCOMPARE(form.windowTitle(), QString::fromUtf8("DXF内容表示"));
@@ -278,6 +300,18 @@ private slots:
         // The next window starts with it.
         Form1 next;
         QCOMPARE(child<QComboBox>(next, "cboFormat")->currentIndex(), 1);
+
+        // By the mouse: the box opened and the workbook clicked in its list.
+        auto* box = child<QComboBox>(form, "cboFormat");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QAbstractItemView* items = box->view();
+        QTRY_VERIFY(items->isVisible());
+        // The list takes no click until a double click's time has passed since it opened.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(0, 0)).center());
+        QTRY_COMPARE(box->currentIndex(), 0);
+        QCOMPARE(child<QLineEdit>(form, "txtFileS")->text(), QString("plan.dxf.xlsx"));
+        QCOMPARE(QSettings("dxf2csv", "dxf2csv").value("OutputFormat").toString(), QString("xlsx"));
     }
 
     void openHandsTheResultToTheOpener() {
@@ -364,6 +398,29 @@ private slots:
                  lines + QString::fromUtf8("出力先 : ") + QDir(dir().path()).filePath("edited.csv") + "\n");
     }
 
+    // Regression: a report longer than the box showed its first lines, and where the result
+    // went, its last line, only once scrolled to.
+    void theEndOfALongReportIsInView() {
+        QByteArray groups;
+        for (int i = 0; i < 20; ++i) groups += "  0\nGROUP\n  5\nF" + QByteArray::number(i) + "\n340\nA1\n340\nA2\n";
+        QByteArray many(kDrawing);
+        many.replace("  0\nGROUP\n  5\nF0\n340\nA1\n340\nA2\n", groups);
+        writeFile(dir().filePath("many.dxf"), many);
+        Form1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setDirectoryPath(dir().path());
+        clickFile(form, "many.dxf");
+        QTest::mouseClick(child<QPushButton>(form, "cmdCul1"), Qt::LeftButton);
+        QVERIFY(messages_.empty());
+        auto* report = child<QPlainTextEdit>(form, "txtDis");
+        QVERIFY(report->verticalScrollBar()->maximum() > 0); // longer than the box
+        const QTextBlock writtenTo = report->document()->findBlockByNumber(report->document()->blockCount() - 2);
+        QVERIFY2(writtenTo.text().startsWith(QString::fromUtf8("出力先 : ")), qPrintable(writtenTo.text()));
+        QVERIFY(report->viewport()->rect().contains(report->cursorRect(QTextCursor(writtenTo))));
+        QCOMPARE(report->horizontalScrollBar()->value(), 0);
+    }
+
     void failedRunKeepsTheWindowUsable() {
         Form1 form;
         chooseFormat(form, 3); // CSV (UTF-8)
@@ -379,10 +436,16 @@ private slots:
             const char* tolerance;
             const char* kind;
         };
+        // A drawing copied while still being written, and a picture: said plainly, the
+        // picture's first byte escaped rather than shown as a box.
+        writeFile(dir().filePath("cut.dxf"), QByteArray(kDrawing).left(QByteArray(kDrawing).indexOf("  0\nENDSEC")));
+        writeFile(dir().filePath("picture.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
         const Case cases[] = {
             {"bad group code", "broken.dxf", "100", "数値ではありません"},
             {"bad tolerance", "plan.dxf", "abc", "数値ではありません"},
             {"empty name", "", "100", "入力ファイルを開けません"},
+            {"cut off", "cut.dxf", "100", "図面が途中で切れています"},
+            {"a picture", "picture.png", "100", "ASCII DXF の図面ではありません"},
         };
         for (const Case& c : cases) {
             messages_.clear();
@@ -393,6 +456,7 @@ private slots:
             QVERIFY2(messages_.size() == 1, c.name);
             QCOMPARE(messages_[0].title, QString::fromUtf8(c.kind));
             QVERIFY2(messages_[0].text.contains(dir().path()), qPrintable(messages_[0].text));
+            QVERIFY2(!messages_[0].text.contains(QChar::ReplacementCharacter), qPrintable(messages_[0].text));
             QCOMPARE(form.windowTitle(), title);
             QCOMPARE(child<QPlainTextEdit>(form, "txtDis")->toPlainText(), report);
             QVERIFY(!QFile::exists(dir().filePath("out.csv")));

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The Win32 window under Wine and Xvfb, driven from the keyboard as a person would: started
-# with a drawing in a folder with a Japanese name on its command line, converts it to the
-# default workbook with Alt+A; chooses the Shift_JIS CSV with Alt+F and the arrow keys (kept in
-# the registry), types the names through the access keys, converts again and checks the CSV
-# and the caption; then makes a run fail, closes the message box, and checks that the window
-# is still there and converts again, also once made larger. Needs a build made by
-# scripts/build-windows (build-windows/).
+# The Win32 window under Wine and Xvfb. First its tests in their own process
+# (tests/windows/form1_win32_test.cpp), which read each control back: the result's path in the
+# report, the file lists after a run, 開く through the opener hook, a dropped drawing, the
+# layout at 96 and 144 DPI, a window made larger and maximised. Then the program itself,
+# driven from the keyboard as a person would: started with a drawing in a folder with a
+# Japanese name on its command line, converts it to the default workbook with Alt+A; chooses
+# the Shift_JIS CSV with Alt+F and the arrow keys (kept in the registry), types the names
+# through the access keys, converts again and checks the CSV and the caption; then makes a run
+# fail, closes the message box, and checks that the window is still there and converts again,
+# also once made larger. Needs a build made by scripts/build-windows (build-windows/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-windows
@@ -26,6 +29,15 @@ fail() {
 folder="$work/図面"
 mkdir "$folder"
 cp "$root/tests/data/two_tables.dxf" "$folder/plan.dxf"
+# From where CTest starts the suites, which read their fixtures from there. Through a file: a
+# Wine service the tests start would hold a pipe open.
+if ! (cd "$root/tests" && "$root/scripts/wine-exec" "$build/tests/windows/window_win32_tests.exe" \
+  </dev/null >"$work/window_tests.out" 2>&1); then
+  cat "$work/window_tests.out" >&2
+  fail "the window's tests failed"
+fi
+echo "ok: the window's tests in their own process: $(grep -c '^\[       OK \]' "$work/window_tests.out") passed"
+
 # No output choice remembered from an earlier run: the window starts with the workbook.
 "$root/scripts/wine-exec" reg delete 'HKCU\Software\dxf2csv' /f >/dev/null 2>&1 || true
 # Started elsewhere, with the drawing on the command line as Explorer's "Open with" gives it.

@@ -40,6 +40,13 @@ std::string readWide(const fs::path& path) {
     return bytes;
 }
 
+void writeWide(const fs::path& path, const std::string& bytes) {
+    const HANDLE file = CreateFileW(path.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
 /// A file that the child inherits as a standard stream.
 HANDLE inheritable(const std::wstring& path, DWORD access, DWORD creation) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -54,8 +61,10 @@ struct Outcome {
 };
 
 /// Runs dxf2csv.exe with `args` (UTF-8, each quoted), standard output and error to files, from
-/// cmd.exe in a console whose output code page is `consolePage` (set by chcp, as a user would).
-Outcome run(const std::vector<std::string>& args, const fs::path& scratch, int consolePage = 65001) {
+/// cmd.exe in a console whose output code page is `consolePage` (set by chcp, as a user would),
+/// in `folder` (this program's working folder when empty).
+Outcome run(const std::vector<std::string>& args, const fs::path& scratch, int consolePage = 65001,
+            const fs::path& folder = {}) {
     // With /s, cmd runs what stands between the outer quotes as it is, inner quotes included.
     std::wstring commandLine = L"cmd.exe /s /c \"chcp " + std::to_wstring(consolePage) + L" >NUL & \"" + programPath() + L"\"";
     for (const std::string& arg : args) commandLine += L" \"" + widen(arg) + L"\"";
@@ -69,8 +78,8 @@ Outcome run(const std::vector<std::string>& args, const fs::path& scratch, int c
     startup.hStdError = inheritable(errPath.wstring(), GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process{};
     Outcome outcome;
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                       &startup, &process)) {
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                       folder.empty() ? nullptr : folder.wstring().c_str(), &startup, &process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &outcome.status);
         CloseHandle(process.hThread);
@@ -158,6 +167,39 @@ TEST(WindowsProcess, JapaneseNamesSurviveTheCommandLine) {
         EXPECT_EQ(o.out.rfind("usage: dxf2csv", 0), 0u) << help;
     }
     EXPECT_EQ(run({}, dir.root()).status, 2u);
+}
+
+TEST(WindowsProcess, WildcardsNameDrawingsAsWrittenFromTheWorkingFolder) {
+    // As a user types them in cmd, which leaves them to the program: "*.dxf" in the folder of
+    // the drawings, "図面\部*.dxf" from the one above. They are taken in the order Explorer
+    // shows them, letter case aside (a byte order took B.DXF before a.dxf).
+    test::TempDir dir;
+    const fs::path folder = dir.root() / widen("図面");
+    fs::create_directory(folder);
+    for (const wchar_t* name : {L"B.DXF", L"a.dxf", L"部品表.dxf"})
+        fs::copy_file(fs::path(TEST_DATA_DIR) / "two_tables.dxf", folder / name);
+    writeWide(folder / L"notes.txt", "");
+    const std::string report = withoutCr(fixture("two_tables.report"));
+    struct Case {
+        const char* name;
+        std::string pattern;
+        fs::path from;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"in the drawings' folder", "*.dxf", folder,
+         "==> a.dxf <==\n" + report + "\n==> B.DXF <==\n" + report + "\n==> 部品表.dxf <==\n" + report},
+        {"a folder and a pattern", "図面\\部*.dxf", dir.root(), report},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const wchar_t* csv : {L"a.dxf.csv", L"B.DXF.csv", L"部品表.dxf.csv"}) fs::remove(folder / csv);
+        const Outcome o = run({c.pattern}, dir.root(), 65001, c.from);
+        EXPECT_EQ(o.status, 0u) << o.err;
+        EXPECT_EQ(o.err, "");
+        EXPECT_EQ(o.out, c.out);
+        EXPECT_EQ(readWide(folder / L"部品表.dxf.csv"), fixture("two_tables.csv"));
+    }
 }
 
 TEST(WindowsProcess, RedirectedTextFollowsTheConsoleCodePage) {

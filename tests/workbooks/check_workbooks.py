@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads back the workbooks that dxf2csv writes, with openpyxl (a reader no one here wrote):
 sheet names, every cell's value and type, merged ranges, wrapped cells, column widths, for
-grouped and ruled tables, Japanese texts and the edges of the number rule; a failed run that
-leaves an existing workbook as it was; a workbook written to standard output.
+grouped and ruled tables, Japanese texts (from Shift-JIS and from UTF-8 drawings) and the edges
+of the number rule; a failed run that leaves an existing workbook as it was; a workbook written
+to standard output.
 
     check_workbooks.py DXF2CSV SOURCE_DIR
 """
@@ -47,8 +48,8 @@ def pair(code, value):
     return f"{code:>3}\n{value}\n"
 
 
-def drawing_of(entities):
-    return (pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") + pair(1, "AC1021") + pair(0, "ENDSEC")
+def drawing_of(entities, version="AC1021"):
+    return (pair(0, "SECTION") + pair(2, "HEADER") + pair(9, "$ACADVER") + pair(1, version) + pair(0, "ENDSEC")
             + pair(0, "SECTION") + pair(2, "ENTITIES") + entities + pair(0, "ENDSEC") + pair(0, "EOF"))
 
 
@@ -114,6 +115,28 @@ with tempfile.TemporaryDirectory() as work:
         number = not isinstance(expected, str)
         check(cell.value == expected and (cell.data_type == "n") == number,
               f"number rule: {content!r} gave {cell.value!r} ({cell.data_type})")
+
+    # What the quick start promises: an AutoCAD 2013 drawing (UTF-8) with a Japanese parts list,
+    # written as the window writes by default, opens with its texts decoded and its part numbers
+    # as typed.
+    rows = [["品番", "品名", "数量"], ["1-2", "丸棒 %%c20", "4"], ["007", "六角ボルト M8", "12"]]
+    entities = ""
+    for r, row in enumerate(rows):
+        y = 10 * (len(rows) - 1 - r) + 5
+        entities += "".join(text(content, 20 * c + 10, y) for c, content in enumerate(row))
+    for k in range(len(rows) + 1):
+        entities += line(0, 10 * k, 60, 10 * k)
+    for k in range(4):
+        entities += line(20 * k, 0, 20 * k, 30)
+    parts = os.path.join(work, "部品表.dxf")
+    with open(parts, "w", encoding="utf-8") as f:
+        f.write(drawing_of(entities, "AC1027"))
+    done = convert(parts)
+    check(done.returncode == 0, f"AutoCAD 2013 parts list: exit {done.returncode} {done.stderr!r}")
+    got = cells(openpyxl.load_workbook(parts + ".xlsx"))
+    expected = [("A1", "品番", "s"), ("B1", "品名", "s"), ("C1", "数量", "s"), ("A2", "1-2", "s"), ("B2", "丸棒 φ20", "s"),
+                ("C2", 4, "n"), ("A3", "007", "s"), ("B3", "六角ボルト M8", "s"), ("C3", 12, "n")]
+    check(got == {"表1": (expected, [])}, f"AutoCAD 2013 parts list: {got}")
 
     # No table: one empty worksheet 表1, and the report says so.
     nothing = os.path.join(work, "nothing.dxf")

@@ -91,17 +91,19 @@ void registerForm1Class(HINSTANCE instance) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &Form1::windowProc;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+    // The caption and the task bar show the icon Explorer shows for the program.
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(kProgramIconId));
+    if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     RegisterClassExW(&windowClass);
 }
 
-Form1::Form1(HINSTANCE instance) : logic_(*this, fileSystem_, preferences_) {
+Form1::Form1(HINSTANCE instance, std::optional<int> dpi) : logic_(*this, fileSystem_, preferences_) {
     const HDC screen = GetDC(nullptr);
-    dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
-    systemDpi_ = dpi_;
+    systemDpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+    dpi_ = dpi.value_or(systemDpi_);
     ReleaseDC(nullptr, screen);
     // The client area starts as the layout's, in pixels; it is made no smaller.
     const SIZE least = leastSize();
@@ -110,10 +112,7 @@ Form1::Form1(HINSTANCE instance) : logic_(*this, fileSystem_, preferences_) {
     if (window_ == nullptr) throw std::runtime_error(platform::systemMessage(GetLastError()));
     // Made on a screen of another scale than the system's: at that screen's DPI (Windows 10,
     // version 1607 on, tells it).
-    using DpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto dpiForWindow = user32Function<DpiForWindow>("GetDpiForWindow");
-    if (const int actual = dpiForWindow != nullptr ? static_cast<int>(dpiForWindow(window_)) : 0;
-        actual > 0 && actual != dpi_) {
+    if (const int actual = dpi ? 0 : windowDpi(); actual > 0 && actual != dpi_) {
         dpi_ = actual;
         makeFont();
         const SIZE size = leastSize();
@@ -123,12 +122,20 @@ Form1::Form1(HINSTANCE instance) : logic_(*this, fileSystem_, preferences_) {
     logic_.start();
 }
 
+int Form1::windowDpi() const {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = user32Function<DpiForWindow>("GetDpiForWindow");
+    return dpiForWindow != nullptr && window_ != nullptr ? static_cast<int>(dpiForWindow(window_)) : 0;
+}
+
 SIZE Form1::leastSize() const {
     RECT frame{0, 0, pixels(layout::kClientWidth), pixels(layout::kClientHeight)};
-    // The frame at the window's DPI where Windows can tell it (10, version 1607 on).
+    // The frame at the DPI Windows draws it (10, version 1607 on, tells it): the window's, which
+    // is the controls' unless a test chose theirs; before the window is made, the system's.
     using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
     static const auto adjustForDpi = user32Function<AdjustForDpi>("AdjustWindowRectExForDpi");
-    if (adjustForDpi != nullptr) adjustForDpi(&frame, kStyle, FALSE, kExStyle, static_cast<UINT>(dpi_));
+    const int frameDpi = windowDpi() > 0 ? windowDpi() : systemDpi_;
+    if (adjustForDpi != nullptr) adjustForDpi(&frame, kStyle, FALSE, kExStyle, static_cast<UINT>(frameDpi));
     else AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
@@ -375,7 +382,14 @@ std::string Form1::text(Field field) const { return narrow(textOf(control(contro
 
 void Form1::setText(Field field, const std::string& text) { SetWindowTextW(control(controlOf(field)), widen(text).c_str()); }
 
-void Form1::setReport(const std::string& report) { SetWindowTextW(control(kTxtDis), widen(report).c_str()); }
+void Form1::setReport(const std::string& report) {
+    const HWND box = control(kTxtDis);
+    SetWindowTextW(box, widen(report).c_str());
+    // A report longer than the box would hide where the result went below its last line.
+    const auto end = static_cast<WPARAM>(GetWindowTextLengthW(box));
+    SendMessageW(box, EM_SETSEL, end, static_cast<LPARAM>(end));
+    SendMessageW(box, EM_SCROLLCARET, 0, 0);
+}
 
 void Form1::fillDrives(const std::vector<Volume>& volumes, std::size_t current) {
     const HWND combo = control(kDrive1);

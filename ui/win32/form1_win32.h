@@ -12,6 +12,7 @@
 #include <windows.h>
 #include <shellapi.h> // HDROP
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ enum ControlId : int {
 
 class Form1 : private WindowView {
 public:
-    /// Creates the window (not yet shown) in the working directory. Throws std::runtime_error
-    /// when Windows refuses to create it.
-    explicit Form1(HINSTANCE instance);
+    /// Creates the window (not yet shown) in the working directory. `dpi` overrides the screen's
+    /// DPI, which turns the layout's twips into pixels and scales the system's font (a test lays
+    /// the window out at 144 DPI on any screen). Throws std::runtime_error when Windows refuses
+    /// to create it.
+    explicit Form1(HINSTANCE instance, std::optional<int> dpi = std::nullopt);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -54,6 +57,8 @@ private:
     /// Places every control for the client area's size: the layout's place, txtDis taking the
     /// extra room, and no box lower than its font needs.
     void placeControls();
+    /// The DPI Windows gives the window, or 0 where it cannot tell (before Windows 10, 1607).
+    int windowDpi() const;
     /// The window's size for the layout's client area: the least it is made.
     SIZE leastSize() const;
     /// Gives every control the system's message font at the window's DPI.
@@ -96,7 +101,11 @@ private:
     WindowLogic logic_;
 };
 
-/// Registers Form1's window class; call once before the first Form1.
+/// The program's icon, as its resources give it (cmake/windows-resources/version.rc.in).
+inline constexpr int kProgramIconId = 1;
+
+/// Registers Form1's window class, with the icon `instance` carries (Windows' generic one for a
+/// program without); call once before the first Form1.
 void registerForm1Class(HINSTANCE instance);
 
 } // namespace dxf2csv
