@@ -36,6 +36,10 @@ public:
     /// process's memory (the system's file cache keeps them), so that reading a large file
     /// takes no more memory than a window of it.
     void releaseMappedBefore(std::size_t offset);
+    /// The mapped bytes from `from` to `to` are not needed any more (a second reader of the
+    /// mapping, reading a later part of it, releases its own bytes so): the whole pages among
+    /// them leave this process's memory.
+    void releaseMappedBetween(std::size_t from, std::size_t to);
     /// True when the file became shorter while it was mapped: the pages past its new end read
     /// as zeros instead of ending the process, and what was read from them is no drawing.
     bool mappingCut() const;

@@ -2,6 +2,7 @@
 
 #include "platform/io_faults.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -140,6 +141,14 @@ void InputFile::releaseMappedBefore(std::size_t offset) {
     if (end <= released_) return;
     ::madvise(static_cast<char*>(mapped_) + released_, end - released_, MADV_DONTNEED);
     released_ = end;
+}
+
+void InputFile::releaseMappedBetween(std::size_t from, std::size_t to) {
+    if (mapped_ == nullptr) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t first = (from + page - 1) / page * page;
+    const std::size_t end = std::min(to, mappedSize_) / page * page;
+    if (end > first) ::madvise(static_cast<char*>(mapped_) + first, end - first, MADV_DONTNEED);
 }
 
 SystemError InputFile::openStandardInput() {

@@ -79,6 +79,8 @@ std::string_view InputFile::map(std::size_t) { return {}; }
 
 void InputFile::releaseMappedBefore(std::size_t) {}
 
+void InputFile::releaseMappedBetween(std::size_t, std::size_t) {}
+
 bool InputFile::mappingCut() const { return false; }
 
 } // namespace dxf2csv::platform

@@ -26,6 +26,8 @@ public:
     virtual std::string_view mapped() { return {}; }
     /// The mapped bytes before `offset` will not be looked at again.
     virtual void releaseMappedBefore(std::size_t /*offset*/) {}
+    /// The mapped bytes from `from` to `to` will not be looked at again.
+    virtual void releaseMappedBetween(std::size_t /*from*/, std::size_t /*to*/) {}
     /// True when the source lost mapped bytes to another program shortening the file: what
     /// was read stands on zeros in their place.
     virtual bool mappingCut() const { return false; }
@@ -45,6 +47,7 @@ public:
     /// A regular file of at least kSmallestMapped bytes, mapped.
     std::string_view mapped() override;
     void releaseMappedBefore(std::size_t offset) override;
+    void releaseMappedBetween(std::size_t from, std::size_t to) override { file_.releaseMappedBetween(from, to); }
     bool mappingCut() const override { return file_.mappingCut(); }
 
     /// Mapping a file costs a few system calls; below this size reading it is as quick.
@@ -52,6 +55,28 @@ public:
 
 private:
     platform::InputFile file_;
+};
+
+/// The bytes of another source's mapping from `from` on, read by a second reader beside the
+/// reader of the whole: it maps nothing of its own and releases only the bytes it read.
+class MappedPart final : public ByteSource {
+public:
+    /// `from` is a multiple of 64 within `whole.mapped()`'s bytes, which `mapping` are.
+    MappedPart(ByteSource& whole, std::string_view mapping, std::size_t from)
+        : whole_(whole), bytes_(mapping.substr(from)), from_(from) {}
+    ReadResult read(char*, std::size_t) override { return {}; } // everything is mapped
+    std::string_view mapped() override { return bytes_; }
+    void releaseMappedBefore(std::size_t offset) override {
+        whole_.releaseMappedBetween(from_ + released_, from_ + offset);
+        released_ = offset;
+    }
+    bool mappingCut() const override { return whole_.mappingCut(); }
+
+private:
+    ByteSource& whole_;
+    std::string_view bytes_;
+    std::size_t from_;
+    std::size_t released_ = 0;
 };
 
 /// Bytes already in memory (tests, the fuzzer).

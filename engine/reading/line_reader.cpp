@@ -53,6 +53,7 @@ void LineReader::leaveMapping() {
     source_ = &*tail_;
     inMapping_ = false;
     data_ = buffer_.get();
+    dataOffset_ += begin_;
     begin_ = 0;
     end_ = 0;
 }
@@ -62,6 +63,7 @@ void LineReader::refill() {
     const std::size_t kept = end_ - begin_;
     if (begin_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, kept);
+        dataOffset_ += begin_;
         begin_ = 0;
         end_ = kept;
     }

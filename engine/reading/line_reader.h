@@ -40,6 +40,7 @@ enum class LineFlow {
     Next,     ///< the next line
     PassOver, ///< let the skipper pass over what it can from the next line on, then go on
     ReadBody, ///< let the body reader read what it can from the next line on, then go on
+    Jump,     ///< go on at the place that LineReader::jumpTo() named
 };
 
 /// Lines end at CR LF, at a lone CR and at a lone LF; the terminator is not part of the line.
@@ -84,6 +85,23 @@ public:
     /// How many lines have been handed out or passed over: after forEachLine has run to the
     /// end of the input, the number of the drawing's last line.
     std::int64_t linesRead() const noexcept { return lineNumber_; }
+
+    /// The source's bytes while they are read in place from its mapping (up to its last 64);
+    /// empty otherwise. A line handed out then lies within them.
+    std::string_view mappingReadInPlace() const noexcept { return inMapping_ ? mapped_ : std::string_view(); }
+    /// The source the lines are read from.
+    ByteSource& source() noexcept { return input_; }
+    /// Where in the source a byte of the line just handed out lies.
+    std::uint64_t offsetOf(const char* byte) const noexcept {
+        return dataOffset_ + static_cast<std::uint64_t>(byte - data_);
+    }
+    /// For a handler about to return LineFlow::Jump, while the mapping is read in place: the
+    /// next line starts at `offset` of the mapping, past the line just handed out, and
+    /// `linesBetween` lines lie between the two (a part read by another reader).
+    void jumpTo(std::size_t offset, std::int64_t linesBetween) noexcept {
+        jumpOffset_ = offset;
+        jumpLines_ = linesBetween;
+    }
     /// The first `size` bytes not yet handed out (fewer at the end of the input).
     std::string_view peek(std::size_t size);
     /// Drops `size` bytes that peek() returned, without counting a line.
@@ -116,6 +134,14 @@ private:
                     ends_ = ends;
                     lineNumber_ = number;
                     return;
+                }
+                if (flow == LineFlow::Jump) {
+                    number += jumpLines_;
+                    begin = jumpOffset_;
+                    ends = 0;
+                    nextWindow_ = begin;
+                    carryCr_ = false;
+                    continue;
                 }
                 if (flow >= LineFlow::PassOver) {
                     // No line longer than the longest allowed is passed over unseen.
@@ -187,6 +213,9 @@ private:
     std::optional<MemorySource> tail_; ///< the mapping's last bytes, read in blocks
     std::size_t releaseAt_ = 0;     ///< the next offset at which the pages behind are released
     LineEndClassifier classify_;
+    std::uint64_t dataOffset_ = 0; ///< where data_[0] lies in the source
+    std::size_t jumpOffset_ = 0;   ///< jumpTo()'s place
+    std::int64_t jumpLines_ = 0;   ///< and the lines it passes
     std::size_t begin_ = 0;       ///< start of the next line
     std::size_t end_ = 0;         ///< end of the bytes read
     std::size_t windowStart_ = 0; ///< where bit 0 of the masks lies

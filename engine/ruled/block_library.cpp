@@ -17,7 +17,9 @@ namespace {
 /// turned more is drawn by its block, whose lines the finder reads as they stand.
 constexpr double kUprightTolerance = 1e-9;
 
-bool isLayoutName(std::string_view name) {
+} // namespace
+
+bool BlockLibrary::isLayoutName(std::string_view name) {
     for (const std::string_view prefix : names::kLayoutPrefixes) {
         if (name.size() < prefix.size()) continue;
         bool same = true;
@@ -29,6 +31,8 @@ bool isLayoutName(std::string_view name) {
     }
     return false;
 }
+
+namespace {
 
 bool upright(const Affine& m) {
     return m.xx > 0 && m.yy > 0 && std::fabs(m.xy) <= kUprightTolerance * m.xx &&
@@ -48,6 +52,11 @@ std::uint32_t BlockLibrary::idOf(std::string_view name) {
     return id;
 }
 
+std::uint32_t BlockLibrary::find(std::string_view name) const {
+    const auto found = ids_.find(name);
+    return found == ids_.end() ? kUnknownBlock : found->second;
+}
+
 void BlockLibrary::putText(const LocalText& text, const Affine& map, Sheet& sheet) {
     if (!sheet.keepsTables()) return;
     const Point up = map.turn(text.up);
@@ -56,12 +65,20 @@ void BlockLibrary::putText(const LocalText& text, const Affine& map, Sheet& shee
     sheet.addText({map.apply(text.middle), height, text.text, text.line});
 }
 
-std::string BlockLibrary::quotedName(std::uint32_t id) const { return quoteText(decoder_.decode(blocks_[id].name)); }
+std::string BlockPlacer::quotedName(std::string_view name) const { return quoteText(library_.decoder().decode(name)); }
 
-std::uint64_t BlockLibrary::sizeOf(std::uint32_t root) {
+bool BlockPlacer::report(std::string_view name, std::vector<std::string>& missing) {
+    if (reported_.find(name) != reported_.end()) return false;
+    reported_.emplace(name);
+    reportedNames_.emplace_back(name);
+    missing.push_back(library_.decoder().decode(name));
+    return true;
+}
+
+std::uint64_t BlockPlacer::sizeOf(std::uint32_t root) {
     constexpr std::uint64_t kPast = kMaxPlacedElements + 1;
-    if (sizes_.size() < blocks_.size()) sizes_.resize(blocks_.size(), kUnknown);
-    if (onStack_.size() < blocks_.size()) onStack_.resize(blocks_.size(), 0);
+    if (sizes_.size() < library_.size()) sizes_.resize(library_.size(), kUnknown);
+    if (onStack_.size() < library_.size()) onStack_.resize(library_.size(), 0);
     // A failure part way leaves frames behind; the chain they marked is being sized no more.
     for (const SizeFrame& frame : sizeStack_) onStack_[frame.block] = 0;
     sizeStack_.clear();
@@ -70,14 +87,14 @@ std::uint64_t BlockLibrary::sizeOf(std::uint32_t root) {
     onStack_[root] = 1;
     while (!sizeStack_.empty()) {
         SizeFrame& frame = sizeStack_.back();
-        const BlockDefinition& block = blocks_[frame.block];
+        const BlockDefinition& block = library_.block(frame.block);
         if (frame.next < block.placements.size()) {
             const Placement& nested = block.placements[frame.next++];
-            const BlockDefinition& child = blocks_[nested.block];
+            const BlockDefinition& child = library_.block(nested.block);
             if (!child.defined || child.layout || sizes_[nested.block] != kUnknown) continue;
             if (onStack_[nested.block])
-                throw RunFailure(FailureKind::BlockPlacesItself, file_, nested.line, Detail::BlockName,
-                                 {quotedName(nested.block)});
+                throw RunFailure(FailureKind::BlockPlacesItself, library_.file(), nested.line, Detail::BlockName,
+                                 {quotedName(child.name)});
             onStack_[nested.block] = 1;
             sizeStack_.push_back({nested.block, 0});
             continue;
@@ -86,7 +103,7 @@ std::uint64_t BlockLibrary::sizeOf(std::uint32_t root) {
         // table given instead of its block adds less).
         std::uint64_t size = block.segments.size() + block.boxes.size() + block.texts.size();
         for (const Placement& nested : block.placements) {
-            const BlockDefinition& child = blocks_[nested.block];
+            const BlockDefinition& child = library_.block(nested.block);
             const std::uint64_t each = 1 + (child.defined && !child.layout ? sizes_[nested.block] : 0);
             const auto copies = static_cast<std::uint64_t>(nested.columns) * static_cast<std::uint64_t>(nested.rows);
             size = std::min(kPast, size + std::min(kPast, copies * each));
@@ -98,26 +115,38 @@ std::uint64_t BlockLibrary::sizeOf(std::uint32_t root) {
     return sizes_[root];
 }
 
-void BlockLibrary::place(const Placement& top, const Affine& parent, const std::vector<LocalTable>& tables,
-                         Sheet& sheet, std::vector<std::string>& missing) {
+void BlockPlacer::count(const Placement& top, std::uint64_t each, std::string_view name) {
+    const auto copies = static_cast<std::uint64_t>(top.columns) * static_cast<std::uint64_t>(top.rows);
+    if (copies > kMaxPlacedElements || each > kMaxPlacedElements || placed_ + copies * each > kMaxPlacedElements)
+        throw RunFailure(FailureKind::TooManyPlaced, library_.file(), top.line, Detail::PlacementLimit,
+                         {quotedName(name), std::to_string(kMaxPlacedElements)});
+    placed_ += copies * each;
+}
+
+void BlockPlacer::takeIn(const BlockPlacer& later, std::vector<std::string>& missing) {
+    placed_ += later.placed_;
+    for (const std::string& name : later.reportedNames_) report(name, missing);
+}
+
+void BlockPlacer::place(const Placement& top, const Affine& parent, const std::vector<LocalTable>& tables,
+                        Sheet& sheet, std::vector<std::string>& missing, std::string_view unknownName) {
     // A failure part way leaves frames behind; the chain they marked is no longer placed.
     for (const Frame& frame : stack_) onStack_[frame.block] = 0;
     stack_.clear();
-    const BlockDefinition& root = blocks_[top.block];
-    const std::uint64_t each = 1 + (root.defined && !root.layout ? sizeOf(top.block) : 0);
-    const auto copies = static_cast<std::uint64_t>(top.columns) * static_cast<std::uint64_t>(top.rows);
-    if (copies > kMaxPlacedElements || each > kMaxPlacedElements || placed_ + copies * each > kMaxPlacedElements)
-        throw RunFailure(FailureKind::TooManyPlaced, file_, top.line, Detail::PlacementLimit,
-                         {quotedName(top.block), std::to_string(kMaxPlacedElements)});
-    placed_ += copies * each;
+    if (top.block == kUnknownBlock) {
+        count(top, 1, unknownName);
+    } else {
+        const BlockDefinition& root = library_.block(top.block);
+        count(top, 1 + (root.defined && !root.layout ? sizeOf(top.block) : 0), root.name);
+    }
     for (int row = 0; row < top.rows; ++row) {
         for (int column = 0; column < top.columns; ++column) {
             const Point offset = {top.columnStep.x * column + top.rowStep.x * row,
                                   top.columnStep.y * column + top.rowStep.y * row};
-            expand(top, parent, tables, offset, sheet, missing);
+            expand(top, parent, tables, offset, sheet, missing, unknownName);
             while (!stack_.empty()) {
                 Frame& frame = stack_.back();
-                const BlockDefinition& holder = blocks_[frame.block];
+                const BlockDefinition& holder = library_.block(frame.block);
                 if (frame.next >= holder.placements.size()) {
                     onStack_[frame.block] = 0;
                     stack_.pop_back();
@@ -134,14 +163,14 @@ void BlockLibrary::place(const Placement& top, const Affine& parent, const std::
                     }
                 }
                 const Affine holderMap = frame.map; // the frame moves when expand pushes
-                expand(nested, holderMap, holder.tables, at, sheet, missing);
+                expand(nested, holderMap, holder.tables, at, sheet, missing, {});
             }
         }
     }
 }
 
-void BlockLibrary::expand(const Placement& placement, const Affine& holder, const std::vector<LocalTable>& tables,
-                          Point offset, Sheet& sheet, std::vector<std::string>& missing) {
+void BlockPlacer::expand(const Placement& placement, const Affine& holder, const std::vector<LocalTable>& tables,
+                         Point offset, Sheet& sheet, std::vector<std::string>& missing, std::string_view unknownName) {
     const Affine placed = holder.after(Affine::translation(offset).after(placement.map));
     if (placement.table >= 0) {
         const LocalTable& local = tables[static_cast<std::size_t>(placement.table)];
@@ -155,23 +184,28 @@ void BlockLibrary::expand(const Placement& placement, const Affine& holder, cons
         }
     }
     const std::uint32_t id = placement.block;
-    BlockDefinition& block = blocks_[id];
-    if (block.layout) return;
-    if (!block.defined) {
-        if (!block.reportedMissing) {
-            block.reportedMissing = true;
-            missing.push_back(decoder_.decode(block.name));
-        }
+    if (id == kUnknownBlock) {
+        // As a block named and never defined: said once; a layout's holds nothing to say.
+        if (!BlockLibrary::isLayoutName(unknownName)) report(unknownName, missing);
         return;
     }
-    if (onStack_.size() < blocks_.size()) onStack_.resize(blocks_.size(), 0);
-    if (onStack_[id]) throw RunFailure(FailureKind::BlockPlacesItself, file_, placement.line, Detail::BlockName, {quotedName(id)});
+    const BlockDefinition& block = library_.block(id);
+    if (block.layout) return;
+    if (!block.defined) {
+        report(block.name, missing);
+        return;
+    }
+    if (onStack_.size() < library_.size()) onStack_.resize(library_.size(), 0);
+    if (onStack_[id])
+        throw RunFailure(FailureKind::BlockPlacesItself, library_.file(), placement.line, Detail::BlockName,
+                         {quotedName(block.name)});
     const Affine map = placed.after(Affine::translation({-block.base.x, -block.base.y}));
     if (!(map.magnitude() <= kMaxMagnitude))
-        throw RunFailure(FailureKind::NumberOutOfRange, file_, placement.line, Detail::PlacedBeyond, {quotedName(id), "1e15"});
+        throw RunFailure(FailureKind::NumberOutOfRange, library_.file(), placement.line, Detail::PlacedBeyond,
+                         {quotedName(block.name), "1e15"});
     for (const Segment& s : block.segments) sheet.addSegment(map.apply(s.a), map.apply(s.b));
     for (const Box& b : block.boxes) sheet.addDrawn(mapBox(map, b));
-    for (const LocalText& t : block.texts) putText(t, map, sheet);
+    for (const LocalText& t : block.texts) BlockLibrary::putText(t, map, sheet);
     if (!block.placements.empty()) {
         onStack_[id] = 1;
         stack_.push_back({id, map});

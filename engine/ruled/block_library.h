@@ -1,6 +1,8 @@
 #pragma once
 // The blocks of a drawing as their definitions hold them, and their placement on a sheet by
-// the INSERTs (and AutoCAD tables) that name them, nested blocks included.
+// the INSERTs (and AutoCAD tables) that name them, nested blocks included. The definitions are
+// read once, from BLOCKS; readers of parts of ENTITIES place them side by side, each with a
+// placer of its own, while none changes them.
 
 #include "ruled/affine.h"
 #include "ruled/sheet.h"
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace dxf2csv {
@@ -26,6 +29,12 @@ namespace dxf2csv::ruled {
 /// (10^10 elements) fails in a second instead of running for hours.
 inline constexpr std::uint64_t kMaxPlacedElements = 20'000'000;
 
+/// Block names looked up by a view of a value line, without a copy.
+struct BlockNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
 /// A text in the coordinates of the block (or sheet) that holds it.
 struct LocalText {
     Point middle;  ///< of its first line
@@ -40,6 +49,10 @@ struct LocalText {
 struct LocalTable {
     std::optional<GivenTable> table;
 };
+
+/// The block of a placement in ENTITIES whose name no BLOCKS section has named: placing it
+/// places nothing, and says that it is missing.
+inline constexpr std::uint32_t kUnknownBlock = UINT32_MAX;
 
 /// An INSERT (or an AutoCAD table, which names its drawing block the same way).
 struct Placement {
@@ -65,7 +78,6 @@ struct BlockDefinition {
     Point base;
     bool defined = false;
     bool layout = false;
-    bool reportedMissing = false;
     std::vector<Segment> segments;
     std::vector<Box> boxes;
     std::vector<LocalText> texts;
@@ -80,8 +92,35 @@ public:
 
     /// The block named `name` (as written), made undefined when first named.
     std::uint32_t idOf(std::string_view name);
+    /// The block named `name`, or kUnknownBlock when none was named: changes nothing, so that
+    /// readers may ask side by side.
+    std::uint32_t find(std::string_view name) const;
     BlockDefinition& block(std::uint32_t id) { return blocks_[id]; }
     const BlockDefinition& block(std::uint32_t id) const { return blocks_[id]; }
+    std::size_t size() const noexcept { return blocks_.size(); }
+    const TextDecoder& decoder() const noexcept { return decoder_; }
+    const std::string& file() const noexcept { return file_; }
+
+    /// Whether a block of this name holds a layout's contents (*Paper_Space, *Model_Space),
+    /// which no INSERT places.
+    static bool isLayoutName(std::string_view name);
+
+    /// Puts a text of a holder whose coordinates `map` takes to the sheet.
+    static void putText(const LocalText& text, const Affine& map, Sheet& sheet);
+
+private:
+    const TextDecoder& decoder_;
+    const std::string& file_;
+    std::vector<BlockDefinition> blocks_;
+    std::unordered_map<std::string, std::uint32_t, BlockNameHash, std::equal_to<>> ids_;
+};
+
+/// Places a library's blocks for one reader of the drawing: what placing needs besides the
+/// definitions (the nesting stack, the sizes worked out, the count of placed elements, the
+/// missing blocks reported) is its own.
+class BlockPlacer {
+public:
+    explicit BlockPlacer(const BlockLibrary& library) : library_(library) {}
 
     /// Puts `placement` on `sheet`, `parent` mapping its holder's coordinates onto the sheet
     /// and `tables` holding the holder's AutoCAD tables. Each missing block's name goes to
@@ -91,15 +130,26 @@ public:
     /// Throws RunFailure: BlockPlacesItself naming the block that is placed inside itself,
     /// TooManyPlaced past kMaxPlacedElements, NumberOutOfRange when a placement's map grows
     /// past kMaxMagnitude.
+    /// A placement of kUnknownBlock, named `unknownName`, places only the table it gives (as
+    /// an AutoCAD table's that is read from its own data) and is counted.
     void place(const Placement& placement, const Affine& parent, const std::vector<LocalTable>& tables, Sheet& sheet,
-               std::vector<std::string>& missing);
+               std::vector<std::string>& missing, std::string_view unknownName = {});
 
+    /// How many elements the placements so far added.
+    std::uint64_t placed() const noexcept { return placed_; }
     /// The drawing is read a second time: its placements count from none again, as they did
     /// the first time.
     void countPlacementsAnew() noexcept { placed_ = 0; }
 
-    /// Puts a text of a holder whose coordinates `map` takes to the sheet.
-    static void putText(const LocalText& text, const Affine& map, Sheet& sheet);
+    /// The names of the missing blocks reported, as written, in the order they were.
+    const std::vector<std::string>& reportedNames() const noexcept { return reportedNames_; }
+    /// Takes in what another placer placed after this one's placements, when roomFor(later):
+    /// its count, and its missing blocks, each reported to `missing` unless this placer has.
+    void takeIn(const BlockPlacer& later, std::vector<std::string>& missing);
+    /// Whether the two counts together stay within the limit.
+    bool roomFor(const BlockPlacer& later) const noexcept {
+        return placed_ + later.placed_ <= kMaxPlacedElements;
+    }
 
 private:
     struct Frame {
@@ -110,25 +160,22 @@ private:
         int row = 0;
     };
 
+    /// Counts the copies of `placement`, each `each` elements.
+    /// Throws RunFailure: TooManyPlaced.
+    void count(const Placement& placement, std::uint64_t each, std::string_view name);
+    /// Reports the block named `name` missing unless it was; true when it is reported now.
+    bool report(std::string_view name, std::vector<std::string>& missing);
     /// One copy of `placement` under `holder`: a given table, or its block's contents and a
     /// frame for its nested placements.
     void expand(const Placement& placement, const Affine& holder, const std::vector<LocalTable>& tables,
-                Point offset, Sheet& sheet, std::vector<std::string>& missing);
+                Point offset, Sheet& sheet, std::vector<std::string>& missing, std::string_view unknownName);
     /// How many elements one copy of block `id` adds with everything it places, up to just past
     /// kMaxPlacedElements; worked out once per block, without recursion.
     /// Throws RunFailure: BlockPlacesItself.
     std::uint64_t sizeOf(std::uint32_t id);
-    std::string quotedName(std::uint32_t id) const;
+    std::string quotedName(std::string_view name) const;
 
-    const TextDecoder& decoder_;
-    const std::string& file_;
-    std::vector<BlockDefinition> blocks_;
-    /// Looked up by a view of the value line, without a copy.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> ids_;
+    const BlockLibrary& library_;
     std::vector<Frame> stack_;
     std::vector<char> onStack_;
     std::uint64_t placed_ = 0;
@@ -139,6 +186,8 @@ private:
         std::uint32_t next;
     };
     std::vector<SizeFrame> sizeStack_;
+    std::vector<std::string> reportedNames_;
+    std::unordered_set<std::string, BlockNameHash, std::equal_to<>> reported_;
 };
 
 } // namespace dxf2csv::ruled

@@ -28,7 +28,22 @@ void EntityRuns::closeRun(Sheet& model, Sheet& paper) {
     runFirst_ = count_;
     run.inModel = model.takeDrawnBounds(run.model);
     run.inPaper = paper.takeDrawnBounds(run.paper);
-    if (!run.inModel && !run.inPaper) return;
+    if (run.inModel || run.inPaper) keep(run);
+}
+
+void EntityRuns::append(const EntityRuns& later, Sheet& model, Sheet& paper) {
+    closeRun(model, paper);
+    for (EntityRun run : later.runs_) {
+        run.first += count_;
+        run.end += count_;
+        keep(run);
+    }
+    count_ += later.count_;
+    runFirst_ = count_;
+    runLength_ = std::max(runLength_, later.runLength_);
+}
+
+void EntityRuns::keep(const EntityRun& run) {
     if (runs_.size() == kMaxRuns) {
         // Neighbours join: each pair becomes one run over both, its boxes around both.
         std::size_t kept = 0;

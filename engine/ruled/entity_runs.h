@@ -44,6 +44,9 @@ public:
     }
     /// The last run ends with the drawing.
     void finish(Sheet& model, Sheet& paper) { closeRun(model, paper); }
+    /// The runs of `later`, a part of ENTITIES that begins where this one's entities end, go
+    /// on from them; `model` and `paper` have drawn for this one's last run.
+    void append(const EntityRuns& later, Sheet& model, Sheet& paper);
 
     /// How many entities have begun.
     std::uint64_t count() const noexcept { return count_; }
@@ -52,6 +55,8 @@ public:
 
 private:
     void closeRun(Sheet& model, Sheet& paper);
+    /// Keeps `run`, joining neighbours first when kMaxRuns are kept.
+    void keep(const EntityRun& run);
 
     std::uint64_t count_ = 0;
     std::uint64_t runFirst_ = 0; ///< the number of the open run's first entity

@@ -197,6 +197,7 @@ struct OpenInsert {
     Placement placement;
     bool paper = false;
     bool invisible = false;
+    std::string unknownName; ///< the block's name, when ENTITIES names a block BLOCKS did not
 };
 
 Box boxOf(const std::vector<Vertex>& vertices, bool closed, bool withArcs) {
@@ -217,9 +218,50 @@ Box boxOf(const std::vector<Vertex>& vertices, bool closed, bool withArcs) {
 class SheetReader::Impl {
 public:
     Impl(const TextDecoder& decoder, const std::string& file, DrawnKeeping keeping)
-        : decoder_(decoder), values_(file), library_(decoder, file), classify_(lineEndClassifier()) {
+        : decoder_(decoder), values_(file), ownLibrary_(std::make_unique<BlockLibrary>(decoder, file)),
+          library_(*ownLibrary_), placer_(library_), classify_(lineEndClassifier()) {
         sheets_.model.keeping = keeping;
         sheets_.paper.keeping = keeping;
+    }
+
+    /// A reader of a later part of ENTITIES, beside `first`, whose blocks it places.
+    Impl(const Impl& first, const std::string& file)
+        : decoder_(first.decoder_), values_(file), library_(first.library_), placer_(library_),
+          classify_(lineEndClassifier()), section_(SheetSection::Entities) {
+        sheets_.model.keeping = first.sheets_.model.keeping;
+        sheets_.paper.keeping = first.sheets_.paper.keeping;
+    }
+
+    /// The part's reading has ended before a pair that ends the section: what is pending ends.
+    void endPart() {
+        endEntity();
+        kind_ = Kind::None;
+        closeSequences();
+        runs_.finish(sheets_.model, sheets_.paper);
+    }
+
+    bool canTakeLater(const Impl& later) const { return placer_.roomFor(later.placer_); }
+
+    void takeLater(Impl& later, std::int64_t linesBefore) {
+        // The entity before the part ends where the part's first begins.
+        endEntity();
+        kind_ = Kind::None;
+        closeSequences();
+        runs_.append(later.runs_, sheets_.model, sheets_.paper);
+        placer_.takeIn(later.placer_, sheets_.missingBlocks);
+        for (auto [to, from] : {std::pair{&sheets_.model, &later.sheets_.model}, std::pair{&sheets_.paper, &later.sheets_.paper}}) {
+            for (const Segment& segment : from->segments) to->segments.push_back(segment);
+            for (const Point& place : from->drawn) to->drawn.push_back(place);
+            for (SheetText& text : from->texts) {
+                text.line += linesBefore;
+                to->texts.push_back(std::move(text));
+            }
+            for (GivenTable& table : from->given) {
+                table.line += linesBefore;
+                to->given.push_back(std::move(table));
+            }
+            *from = Sheet();
+        }
     }
 
     void pair(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
@@ -295,7 +337,7 @@ public:
         section_ = SheetSection::Blocks;
         block_.reset();
         kind_ = Kind::None;
-        library_.countPlacementsAnew();
+        placer_.countPlacementsAnew();
     }
 
 private:
@@ -582,7 +624,8 @@ private:
             return;
         }
         if (kind == Kind::Insert) {
-            insert_ = {true, insertPlacement(), f.paper, f.invisible};
+            insert_ = {true, insertPlacement(), f.paper, f.invisible, {}};
+            if (insert_.placement.block == kUnknownBlock) insert_.unknownName = f.name;
             return;
         }
         if (f.invisible) return;
@@ -641,10 +684,17 @@ private:
         block_ = id;
     }
 
+    /// The block named `name` by a placement: in BLOCKS made known when first named; in
+    /// ENTITIES, whose parts may be read side by side, kUnknownBlock for a block that BLOCKS
+    /// did not name.
+    std::uint32_t blockNamed(std::string_view name) {
+        return inBlocks() ? library_.idOf(name) : library_.find(name);
+    }
+
     Placement insertPlacement() {
         const Fields& f = fields_;
         Placement placement;
-        placement.block = library_.idOf(f.name);
+        placement.block = blockNamed(f.name);
         placement.line = entityLine_;
         const Affine plane = planeOf(f.extrusion);
         const Affine inner = Affine::translation(f.p[0]).after(Affine::turnAndScale(f.angle, f.scaleX, f.scaleY));
@@ -713,7 +763,7 @@ private:
         direction = length == 0 ? Point{1, 0} : Point{direction.x / length, direction.y / length};
         const Point at = table_.insertion();
         Placement placement;
-        placement.block = library_.idOf(table_.blockName());
+        placement.block = blockNamed(table_.blockName());
         placement.line = entityLine_;
         placement.map = plane.after(Affine{direction.x, -direction.y, direction.y, direction.x, at.x, at.y});
         LocalTable local{table_.table(decoder_, entityLine_)};
@@ -728,7 +778,7 @@ private:
         entityTables_.clear();
         entityTables_.push_back(std::move(local));
         placement.table = 0;
-        library_.place(placement, Affine(), entityTables_, sheet(paper), sheets_.missingBlocks);
+        placer_.place(placement, Affine(), entityTables_, sheet(paper), sheets_.missingBlocks, table_.blockName());
     }
 
     void addPolyline(int flags, const Affine& plane, bool paper) {
@@ -769,7 +819,8 @@ private:
                 if (BlockDefinition* block = holder()) block->placements.push_back(insert_.placement);
                 return;
             }
-            library_.place(insert_.placement, Affine(), noTables_, sheet(insert_.paper), sheets_.missingBlocks);
+            placer_.place(insert_.placement, Affine(), noTables_, sheet(insert_.paper), sheets_.missingBlocks,
+                          insert_.unknownName);
         }
     }
 
@@ -818,7 +869,9 @@ private:
 
     const TextDecoder& decoder_;
     ValueReader values_;
-    BlockLibrary library_;
+    std::unique_ptr<BlockLibrary> ownLibrary_; ///< none for a later part's reader
+    BlockLibrary& library_;   ///< changed only while BLOCKS is read, never beside another reader
+    BlockPlacer placer_;
     LineEndClassifier classify_; ///< for the bodies read straight from the bytes
     Extrusion planeFor_;                 ///< the extrusion of plane_
     Affine plane_ = entityPlane(planeFor_); ///< planeOf()'s last answer
@@ -850,7 +903,24 @@ private:
 SheetReader::SheetReader(const TextDecoder& decoder, const std::string& file, DrawnKeeping keeping)
     : impl_(std::make_unique<Impl>(decoder, file, keeping)), wanted_(impl_->wanted()) {}
 
+SheetReader::SheetReader(const SheetReader& first, const std::string& file, LaterPart)
+    : impl_(std::make_unique<Impl>(*first.impl_, file)), wanted_(impl_->wanted()) {}
+
 SheetReader::~SheetReader() = default;
+
+void SheetReader::endPart() {
+    impl_->endPart();
+    wanted_ = impl_->wanted();
+    bodyKind_ = impl_->readsBody();
+}
+
+bool SheetReader::canTakeLater(const SheetReader& later) const { return impl_->canTakeLater(*later.impl_); }
+
+void SheetReader::takeLater(SheetReader& later, std::int64_t linesBefore) {
+    impl_->takeLater(*later.impl_, linesBefore);
+    wanted_ = impl_->wanted();
+    bodyKind_ = impl_->readsBody();
+}
 
 void SheetReader::take(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
     impl_->pair(section, code, value, line);

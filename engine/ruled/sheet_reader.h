@@ -49,6 +49,11 @@ public:
     /// the header is read); `file` names the drawing in failures. Both outlive the reader.
     /// `keeping` says what the sheets keep of the other drawn geometry: Places or Bounds.
     SheetReader(const TextDecoder& decoder, const std::string& file, DrawnKeeping keeping = DrawnKeeping::Places);
+    /// A reader of a later part of ENTITIES, read beside `first` on another thread from an
+    /// entity on which no sequence of `first`'s runs on: it places the blocks that `first`
+    /// read (none may change them while both read) and keeps the drawn geometry as `first`.
+    struct LaterPart {};
+    SheetReader(const SheetReader& first, const std::string& file, LaterPart);
     ~SheetReader();
     SheetReader(const SheetReader&) = delete;
     SheetReader& operator=(const SheetReader&) = delete;
@@ -81,6 +86,15 @@ public:
 
     /// The drawing has ended: finishes what is pending and gives the sheets.
     Sheets finish();
+
+    /// A later part's reading has ended, before the pair that ends its section: what is
+    /// pending ends, as a pair that ends the section would end it.
+    void endPart();
+    /// Whether takeLater(later) can be: the placed elements of both stay within the limit.
+    bool canTakeLater(const SheetReader& later) const;
+    /// Takes in what `later` read, the part of ENTITIES that begins with the pair this reader
+    /// stands before, `linesBefore` lines into the drawing: as if this reader had read it.
+    void takeLater(SheetReader& later, std::int64_t linesBefore);
 
     /// After finish(), makes the reader read the drawing a second time, its pairs handed over
     /// as the first time: of ENTITIES only the entities that `choice` reads, and of those only

@@ -103,7 +103,7 @@ void readDrawnAgain(const ruled::Sheets& first, std::int64_t firstLines, ruled::
     if (chosen.empty()) return;
     Reading again = reopen();
     reader.readAgain(ruled::RunChoice(std::move(chosen)), model.drawn(), paper.drawn());
-    PairScanner scanner(*again.lines, ScanPlan{false, true, true, true}, 0, context, &reader);
+    PairScanner scanner(*again.lines, ScanPlan{.groups = false, .rules = true, .again = true}, 0, context, &reader);
     scanner.run();
     // Another program may have saved over the drawing in between.
     if (scanner.takeSheets().entities != first.entities || again.lines->linesRead() != firstLines)
@@ -172,9 +172,12 @@ RunReport convert(Reading first, const Reopen& reopen, OutputSink& output, const
     else tables = std::make_unique<CsvTables>(output, cells);
     const RunContext context{name, decoder, *tables, report};
     LineReader& lines = *first.lines;
+    // A drawing that can be read again is a file (or bytes in memory): a large one's ENTITIES
+    // section is read in two parts side by side.
+    const ScanPlan rulesAlone{.groups = false, .rules = true, .split = static_cast<bool>(reopen)};
     switch (settings.tables) {
     case TableSource::Grouped: scan(lines, ScanPlan{true, true, false}, tolerance, context, reopen); break;
-    case TableSource::Ruled: scan(lines, ScanPlan{false, true, true}, tolerance, context, reopen); break;
+    case TableSource::Ruled: scan(lines, rulesAlone, tolerance, context, reopen); break;
     case TableSource::Auto:
         if (!reopen) {
             scan(lines, ScanPlan{true, false, true}, tolerance, context, reopen);
@@ -185,7 +188,7 @@ RunReport convert(Reading first, const Reopen& reopen, OutputSink& output, const
         if (scan(lines, ScanPlan{true, false, false}, tolerance, context, reopen) == Outcome::NoGroups) {
             Reading second = reopen();
             decoder = TextDecoder();
-            scan(*second.lines, ScanPlan{false, true, true}, tolerance, context, reopen);
+            scan(*second.lines, rulesAlone, tolerance, context, reopen);
         }
         break;
     }

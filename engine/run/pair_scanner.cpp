@@ -1,5 +1,6 @@
 #include "run/pair_scanner.h"
 
+#include "run/entities_split.h"
 #include "messages/run_failure.h"
 #include "output/run_context.h"
 #include "output/run_report.h"
@@ -18,10 +19,21 @@ PairScanner::PairScanner(LineReader& lines, const ScanPlan& plan, std::int16_t r
       sheets_(plan.rules ? sheets : nullptr) {
     lines_.setBodyReader(
         [](void* scanner, const char* data, std::size_t begin, std::size_t end) {
-            return static_cast<PairScanner*>(scanner)->sheets_->readBody(data, begin, end);
+            auto* self = static_cast<PairScanner*>(scanner);
+            // The main reading of a split stops at the later part's first line, to meet it.
+            if (self->meeting_ != nullptr && self->meeting_ >= data + begin && self->meeting_ < data + end)
+                end = static_cast<std::size_t>(self->meeting_ - data);
+            return self->sheets_->readBody(data, begin, end);
         },
         this);
+    if (plan_.part) {
+        section_ = Section::Entities;
+        openSection_ = names::kEntities;
+        sectionChanged();
+    }
 }
+
+PairScanner::~PairScanner() = default;
 
 ruled::Sheets PairScanner::takeSheets() {
     if (rulesFailure_) throw *rulesFailure_;
@@ -49,8 +61,11 @@ void PairScanner::run() {
     std::int16_t code = 0;
     std::int64_t codeLineNumber = 0;
     // Inlined into the line loop: it runs for every line of the drawing.
+    const char* codeLine = nullptr;
     lines_.forEachLine([&](std::string_view line, std::int64_t number) __attribute__((always_inline)) {
         if (expectCode) {
+            if (line.data() == meeting_ && meetLaterPart(number)) return LineFlow::Jump;
+            codeLine = line.data();
             const Floored16 read = readGroupCode(line);
             if (read.status != NumberStatus::Ok) failNumber(read.status, context_.file, number, Detail::OffendingText, {quoteText(line)});
             code = read.value;
@@ -67,8 +82,13 @@ void PairScanner::run() {
             sheets_->pair(directSection_, code, line, number);
             return sheets_->readsBody() ? LineFlow::ReadBody : LineFlow::Next;
         }
+        if (plan_.part && code == kCodeEntity && partEndsAt(line, codeLine, codeLineNumber)) return LineFlow::Stop;
         return pair({code, line, number});
     });
+    // The main reading did not come to the later part: it is not taken.
+    split_.reset();
+    meeting_ = nullptr;
+    if (plan_.part) return; // the main reading says how the drawing ends
     if (!expectCode)
         throw RunFailure(FailureKind::InputEndsInsidePair, context_.file, codeLineNumber, Detail::NoValueLine,
                          {std::to_string(code)});
@@ -94,6 +114,11 @@ LineFlow PairScanner::pair(const Pair& pair) {
         if (value[0] == names::kEndSection[0]) {
             if (startsWith(value, names::kEndSection)) {
                 if (section_ == Section::Objects && plan_.groups) groupStep_.finish(grouped_, pair.line, context_);
+                if (section_ == Section::Entities && entitiesSections_ == splitSection_) {
+                    // The section ended before the later part's first line: it lay beyond.
+                    split_.reset();
+                    meeting_ = nullptr;
+                }
                 // The sheet reader ends what is pending at the end of its sections.
                 if (sheets_ && (section_ == Section::Entities || (inBlocks_ && readsBlocks())))
                     toSheets(inBlocks_ ? ruled::SheetSection::Blocks : ruled::SheetSection::Entities, pair);
@@ -162,6 +187,14 @@ void PairScanner::enterSection(std::string_view name) {
     if (startsWith(name, names::kEntities)) {
         section_ = Section::Entities;
         grouped_.textCount = 0;
+        ++entitiesSections_;
+        if (plan_.split && sheets_ != nullptr && !split_) {
+            split_ = EntitiesSplit::start(lines_, lines_.offsetOf(name.data()), *sheets_, context_);
+            if (split_) {
+                splitSection_ = entitiesSections_;
+                meeting_ = split_->meetingPoint();
+            }
+        }
     } else if (startsWith(name, names::kObjects)) {
         grouped_.recognizedCount = grouped_.textCount;
         if (plan_.groups)
@@ -170,6 +203,27 @@ void PairScanner::enterSection(std::string_view name) {
         section_ = Section::Objects;
         groupStep_.tableChanged();
     }
+}
+
+bool PairScanner::partEndsAt(std::string_view value, const char* codeLine, std::int64_t line) {
+    const bool cancelled = cancelled_ != nullptr && cancelled_->load(std::memory_order_relaxed);
+    const std::string_view name = trimBlanks(value);
+    const bool sectionEnds = name == names::kEndSection;
+    if (!cancelled && !sectionEnds && name != names::kSection && name != names::kEndOfFile) return false;
+    partEnd_ = {sectionEnds && !cancelled, lines_.offsetOf(codeLine), line};
+    return true;
+}
+
+bool PairScanner::meetLaterPart(std::int64_t number) {
+    meeting_ = nullptr;
+    std::optional<EntitiesSplit::Jump> jump;
+    // The later part begins at an entity of this very section, or it is no part of it.
+    if (section_ == Section::Entities && entitiesSections_ == splitSection_) jump = split_->meet(*sheets_, number - 1);
+    split_.reset();
+    if (!jump) return false; // read on here instead: the line is the code line it is
+    // On at the pair that ended the part, its lines between counted.
+    lines_.jumpTo(jump->offset, jump->line - 2);
+    return true;
 }
 
 PairScanner::HeaderVariable PairScanner::readHeader(const Pair& pair, HeaderVariable pending) {
