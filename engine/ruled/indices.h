@@ -44,27 +44,21 @@ inline void sortByKey(std::vector<std::pair<double, Index>>& keyed) {
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         return;
     }
-    struct Item {
-        std::uint64_t bits;
-        Index index;
-    };
-    std::vector<Item> items(n), spare(n);
-    for (std::size_t k = 0; k < n; ++k) items[k] = {orderedBits(keyed[k].first), static_cast<Index>(k)};
     // Every byte's counts in one pass over the keys.
     std::vector<std::uint32_t> counts(8 * 256, 0);
-    for (const Item& item : items)
-        for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte * 256 + ((item.bits >> (8 * byte)) & 0xFF)];
+    for (const auto& item : keyed) {
+        const std::uint64_t bits = orderedBits(item.first);
+        for (unsigned byte = 0; byte < 8; ++byte) ++counts[byte * 256 + ((bits >> (8 * byte)) & 0xFF)];
+    }
+    std::vector<std::pair<double, Index>> spare(n);
     for (unsigned byte = 0; byte < 8; ++byte) {
         std::uint32_t* count = &counts[byte * 256];
-        if (count[(items[0].bits >> (8 * byte)) & 0xFF] == n) continue; // every key shares it
+        if (count[(orderedBits(keyed[0].first) >> (8 * byte)) & 0xFF] == n) continue; // every key shares it
         std::uint32_t at = 0;
         for (unsigned b = 0; b < 256; ++b) at += std::exchange(count[b], at);
-        for (const Item& item : items) spare[count[(item.bits >> (8 * byte)) & 0xFF]++] = item;
-        items.swap(spare);
+        for (const auto& item : keyed) spare[count[(orderedBits(item.first) >> (8 * byte)) & 0xFF]++] = item;
+        keyed.swap(spare);
     }
-    std::vector<std::pair<double, Index>> sorted(n);
-    for (std::size_t k = 0; k < n; ++k) sorted[k] = keyed[items[k].index];
-    keyed.swap(sorted);
 }
 
 /// Indices 0, 1, ..., count - 1 sorted by key(index) with std::sort: in the very order that

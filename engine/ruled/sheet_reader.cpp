@@ -250,6 +250,10 @@ public:
         runs_.append(later.runs_, sheets_.model, sheets_.paper);
         placer_.takeIn(later.placer_, sheets_.missingBlocks);
         for (auto [to, from] : {std::pair{&sheets_.model, &later.sheets_.model}, std::pair{&sheets_.paper, &later.sheets_.paper}}) {
+            // Room for both at once: neither array is held twice over by its growing.
+            to->segments.reserve(to->segments.size() + from->segments.size());
+            to->drawn.reserve(to->drawn.size() + from->drawn.size());
+            to->texts.reserve(to->texts.size() + from->texts.size());
             for (const Segment& segment : from->segments) to->segments.push_back(segment);
             for (const Point& place : from->drawn) to->drawn.push_back(place);
             for (SheetText& text : from->texts) {

@@ -89,36 +89,45 @@ void sortByGroup(std::vector<T>& items, std::span<const Index> groupOf, std::spa
     }
 }
 
-/// Groups the rules and finds every group's candidate cells: rectangles of its grid that its
-/// rules close and no rule enters. Adds to `obstacles` one piece's middle of every group:
-/// a group inside another's cell lies wholly inside it, or it would cross the cell's rules
-/// and belong to the same group.
-std::vector<RuleGroup> findCandidates(SortedSegments segments, const TextScale& scale, std::vector<Point>& obstacles) {
+/// The reach of each piece, horizontal ones first: how near is near around it, from the height
+/// of the text nearest its middle.
+std::vector<float> reachesOf(const SortedSegments& segments, std::span<const SheetText> texts) {
+    const TextScale scale(texts);
     const std::size_t nh = segments.horizontal.size();
     const std::size_t nv = segments.vertical.size();
     // Reaches are kept as floats (they are tolerances, not places), within the floats' range.
     auto reachAt = [&](Point p) {
         return static_cast<float>(std::min(kNearInTextHeights * scale.heightNear(p), double{FLT_MAX}));
     };
-    std::vector<float> reachH(nh), reachV(nv);
+    std::vector<float> reach(nh + nv);
     // The searches, a few hundred nanoseconds each, share only the tree they read.
     inParts(nh + nv, kSmallestPart, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
-            if (k < nh) reachH[k] = reachAt({segments.horizontal[k].middle(), segments.horizontal[k].at});
-            else reachV[k - nh] = reachAt({segments.vertical[k - nh].at, segments.vertical[k - nh].middle()});
+            if (k < nh) reach[k] = reachAt({segments.horizontal[k].middle(), segments.horizontal[k].at});
+            else reach[k] = reachAt({segments.vertical[k - nh].at, segments.vertical[k - nh].middle()});
         }
     });
+    return reach;
+}
+
+/// Groups the rules (`reach` of each piece, as reachesOf gives them) and finds every group's
+/// candidate cells: rectangles of its grid that its rules close and no rule enters. Adds to
+/// `obstacles` one piece's middle of every group: a group inside another's cell lies wholly
+/// inside it, or it would cross the cell's rules and belong to the same group.
+std::vector<RuleGroup> findCandidates(SortedSegments segments, std::vector<float> reach, std::vector<Point>& obstacles) {
+    const std::size_t nh = segments.horizontal.size();
     std::vector<Index> groupOfH, groupOfV;
     std::vector<Index> startH, startV; // each group's first piece in the sorted arrays
     std::size_t count = 0;
     {
-        std::vector<float> reach(reachH);
-        reach.insert(reach.end(), reachV.begin(), reachV.end());
         RuleGroups groups = groupRules(segments.horizontal, segments.vertical, reach);
         count = groups.count;
         groupOfH.assign(groups.groupOf.begin(), groups.groupOf.begin() + static_cast<std::ptrdiff_t>(nh));
         groupOfV.assign(groups.groupOf.begin() + static_cast<std::ptrdiff_t>(nh), groups.groupOf.end());
     }
+    std::vector<float> reachV(reach.begin() + static_cast<std::ptrdiff_t>(nh), reach.end());
+    reach.resize(nh);
+    std::vector<float> reachH = std::move(reach);
     for (auto [groupOf, start] : {std::pair{&groupOfH, &startH}, std::pair{&groupOfV, &startV}}) {
         start->assign(count + 1, 0);
         for (const Index g : *groupOf) ++(*start)[g + 1];
@@ -133,7 +142,7 @@ std::vector<RuleGroup> findCandidates(SortedSegments segments, const TextScale& 
 
     std::vector<RuleGroup> found;
     CellGridScratch scratch;
-    std::vector<float> reach;
+    std::vector<float> groupReach;
     std::size_t shared = kSharedUnits;
     std::size_t cells = 0;
     for (std::size_t g = 0; g < count; ++g) {
@@ -142,15 +151,15 @@ std::vector<RuleGroup> findCandidates(SortedSegments segments, const TextScale& 
         obstacles.push_back(horizontal.empty() ? Point{vertical[0].at, vertical[0].middle()}
                                                : Point{horizontal[0].middle(), horizontal[0].at});
         if (horizontal.size() < 2 || vertical.size() < 2) continue;
-        reach.assign(reachH.begin() + startH[g], reachH.begin() + startH[g + 1]);
-        reach.insert(reach.end(), reachV.begin() + startV[g], reachV.begin() + startV[g + 1]);
-        const auto middle = reach.begin() + static_cast<std::ptrdiff_t>(reach.size() / 2);
-        std::nth_element(reach.begin(), middle, reach.end());
+        groupReach.assign(reachH.begin() + startH[g], reachH.begin() + startH[g + 1]);
+        groupReach.insert(groupReach.end(), reachV.begin() + startV[g], reachV.begin() + startV[g + 1]);
+        const auto middle = groupReach.begin() + static_cast<std::ptrdiff_t>(groupReach.size() / 2);
+        std::nth_element(groupReach.begin(), middle, groupReach.end());
         RuleGroup group;
         group.near = *middle;
         group.textHeight = group.near / kNearInTextHeights;
         // Grid indices are ints.
-        const std::size_t own = std::min(kUnitsPerPiece * reach.size(), kMaxUnits);
+        const std::size_t own = std::min(kUnitsPerPiece * groupReach.size(), kMaxUnits);
         auto grid = findCells(horizontal, vertical, group.near, std::min(own + shared, kMaxUnits), scratch);
         if (!grid) continue;
         if (grid->xs.size() > 1 && grid->ys.size() > 1) {
@@ -331,12 +340,12 @@ struct TableFinder::Candidates {
 };
 
 TableFinder::TableFinder(Sheet& sheet) : sheet_(sheet), candidates_(std::make_unique<Candidates>()) {
-    const TextScale scale(sheet.texts);
     SortedSegments segments = sortSegments(sheet.segments);
     sheet.segments = {};
-    if (scale.empty() || segments.horizontal.size() < 2 || segments.vertical.size() < 2) return;
+    if (!TextScale::anyOf(sheet.texts) || segments.horizontal.size() < 2 || segments.vertical.size() < 2) return;
     std::vector<Point> obstacles; // besides the sheet's other drawn geometry
-    candidates_->groups = findCandidates(std::move(segments), scale, obstacles);
+    std::vector<float> reach = reachesOf(segments, sheet.texts);
+    candidates_->groups = findCandidates(std::move(segments), std::move(reach), obstacles);
     drawn_ = HoldingCheck(insidesOf(candidates_->groups));
     drawn_.addAll(obstacles);
 }

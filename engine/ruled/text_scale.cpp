@@ -13,14 +13,21 @@ struct Range {
     bool onX;
 };
 
+
+bool givesSize(const SheetText& t) {
+    return std::isfinite(t.middle.x) && std::isfinite(t.middle.y) && std::isfinite(t.height) && t.height > 0;
+}
+
 } // namespace
+
+bool TextScale::anyOf(std::span<const SheetText> texts) noexcept {
+    return std::any_of(texts.begin(), texts.end(), givesSize);
+}
 
 TextScale::TextScale(std::span<const SheetText> texts) {
     nodes_.reserve(texts.size());
-    for (const SheetText& t : texts) {
-        if (std::isfinite(t.middle.x) && std::isfinite(t.middle.y) && std::isfinite(t.height) && t.height > 0)
-            nodes_.push_back({t.middle.x, t.middle.y, t.height});
-    }
+    for (const SheetText& t : texts)
+        if (givesSize(t)) nodes_.push_back({t.middle.x, t.middle.y, t.height});
     std::vector<Range> stack{{0, nodes_.size(), true}};
     while (!stack.empty()) {
         const Range r = stack.back();

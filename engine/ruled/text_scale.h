@@ -18,6 +18,8 @@ public:
     explicit TextScale(std::span<const SheetText> texts);
 
     bool empty() const noexcept { return nodes_.empty(); }
+    /// Whether a scale of `texts` would not be empty: one of them gives a size.
+    static bool anyOf(std::span<const SheetText> texts) noexcept;
 
     /// The height of the text nearest `p`, or of one nearly as near: the search gives up
     /// after kMaxVisits nodes, which only texts crowded at one distance from `p` reach, so
