@@ -2,6 +2,7 @@
 
 #include "ruled/index_set.h"
 #include "ruled/indices.h"
+#include "ruled/parts.h"
 #include "ruled/union_find.h"
 
 #include <algorithm>
@@ -67,32 +68,45 @@ std::size_t ranksBelow(const std::vector<double>& values, double limit, bool atT
 /// active rank above them. A vertical piece joins the first active rank in its span and
 /// then only the unsure neighbours in it, so each join is paid for by the insertion or
 /// removal that made a neighbour unsure, never by the number of crossings.
-void joinCrossing(std::span<const Piece> horizontal, std::span<const Piece> vertical, std::span<const float> reach,
-                  UnionFind& sets) {
+/// The horizontal pieces in the orders the sweep takes them in.
+struct SweepOrders {
+    std::vector<Index> byHeight; ///< rank -> horizontal piece
+    /// Each rank's height and reach, side by side in rank order, for the sorts and the sweep.
+    std::vector<double> heightOf, startAt, endAt;
+    std::vector<Index> starts; ///< ranks, by where they begin to reach
+    std::vector<Index> ends;   ///< ranks, by where they stop reaching
+};
+
+SweepOrders sweepOrders(std::span<const Piece> horizontal, std::span<const float> reachH) {
     const std::size_t nh = horizontal.size();
-    const auto reachH = reach.first(nh);
-    const auto reachV = reach.subspan(nh);
-
-    // rank -> horizontal piece
-    const std::vector<Index> byHeight = indicesByKeyStable(nh, [&](Index h) { return horizontal[h].at; });
-    // Each rank's height and reach, side by side in rank order, for the sorts and the sweep.
-    std::vector<double> heightOf(nh), startAt(nh), endAt(nh);
+    SweepOrders o;
+    o.byHeight = indicesByKeyStable(nh, [&](Index h) { return horizontal[h].at; });
+    o.heightOf.resize(nh);
+    o.startAt.resize(nh);
+    o.endAt.resize(nh);
     for (std::size_t r = 0; r < nh; ++r) {
-        const Index h = byHeight[r];
-        heightOf[r] = horizontal[h].at;
-        startAt[r] = horizontal[h].lo - reachH[h];
-        endAt[r] = horizontal[h].hi + reachH[h];
+        const Index h = o.byHeight[r];
+        o.heightOf[r] = horizontal[h].at;
+        o.startAt[r] = horizontal[h].lo - reachH[h];
+        o.endAt[r] = horizontal[h].hi + reachH[h];
     }
-    // ranks, by where they begin to reach
-    const std::vector<Index> starts = indicesByKeyStable(nh, [&](Index r) { return startAt[r]; });
-    // ranks, by where they stop reaching
-    const std::vector<Index> ends = indicesByKeyStable(nh, [&](Index r) { return endAt[r]; });
-    const std::vector<Index> across = indicesByKeyStable(vertical.size(), [&](Index k) { return vertical[k].at; });
+    o.starts = indicesByKeyStable(nh, [&](Index r) { return o.startAt[r]; });
+    o.ends = indicesByKeyStable(nh, [&](Index r) { return o.endAt[r]; });
+    return o;
+}
 
+/// `across`: the vertical pieces by where they stand.
+void joinCrossing(std::span<const Piece> vertical, std::span<const float> reachV, const SweepOrders& orders,
+                  const std::vector<Index>& across, UnionFind& sets) {
+    const std::size_t nh = orders.byHeight.size();
+    const std::vector<Index>& byHeight = orders.byHeight;
+    const std::vector<double>& heightOf = orders.heightOf;
+    const std::vector<Index>& starts = orders.starts;
+    const std::vector<Index>& ends = orders.ends;
     IndexSet active(nh);
     IndexSet unsure(nh);
-    auto startOf = [&](Index r) { return startAt[r]; };
-    auto endOf = [&](Index r) { return endAt[r]; };
+    auto startOf = [&](Index r) { return orders.startAt[r]; };
+    auto endOf = [&](Index r) { return orders.endAt[r]; };
 
     std::size_t s = 0, e = 0, v = 0;
     while (v < across.size()) {
@@ -138,11 +152,27 @@ void joinCrossing(std::span<const Piece> horizontal, std::span<const Piece> vert
 
 RuleGroups groupRules(std::span<const Piece> horizontal, std::span<const Piece> vertical,
                       std::span<const float> reach) {
-    const std::size_t total = horizontal.size() + vertical.size();
+    const std::size_t nh = horizontal.size();
+    const std::size_t total = nh + vertical.size();
     UnionFind sets(total);
-    joinParallel(horizontal, reach.first(horizontal.size()), 0, sets);
-    joinParallel(vertical, reach.subspan(horizontal.size()), static_cast<Index>(horizontal.size()), sets);
-    joinCrossing(horizontal, vertical, reach, sets);
+    // Each direction's pieces join among themselves, and are put in the sweep's orders, side
+    // by side: the two join disjoint sets of pieces, and so never write the same entries.
+    SweepOrders orders;
+    std::vector<Index> across;
+    // A few thousand pieces take less time than a thread takes to start.
+    constexpr std::size_t kFewPieces = 8192;
+    inParts(2, total < kFewPieces ? 2 : 1, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t side = begin; side < end; ++side) {
+            if (side == 0) {
+                joinParallel(horizontal, reach.first(nh), 0, sets);
+                orders = sweepOrders(horizontal, reach.first(nh));
+            } else {
+                joinParallel(vertical, reach.subspan(nh), static_cast<Index>(nh), sets);
+                across = indicesByKeyStable(vertical.size(), [&](Index k) { return vertical[k].at; });
+            }
+        }
+    });
+    joinCrossing(vertical, reach.subspan(nh), orders, across, sets);
 
     RuleGroups groups;
     groups.groupOf.assign(total, 0);
