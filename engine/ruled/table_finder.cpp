@@ -227,6 +227,9 @@ struct PlacedTexts {
     std::span<const SheetText*> of(std::size_t c) {
         return std::span(textsOf).subspan(start[c], start[c + 1] - start[c]);
     }
+    std::span<const SheetText* const> of(std::size_t c) const {
+        return std::span(textsOf).subspan(start[c], start[c + 1] - start[c]);
+    }
 };
 
 PlacedTexts placeTexts(const std::vector<RuleGroup>& groups, std::span<const SheetText> texts) {
@@ -292,45 +295,58 @@ Table makeTable(const CellGrid& grid, std::span<const std::uint32_t> shape, Plac
     return table;
 }
 
+void tablesOfGroup(RuleGroup& g, const PlacedTexts& texts, std::vector<Table>& tables);
+
 /// The tables of the candidate `groups` of `sheet`, `holding` telling for each of their cells
 /// whether its inside holds something drawn.
 std::vector<Table> ruledTables(const Sheet& sheet, std::vector<RuleGroup>& groups,
                                const std::vector<std::uint8_t>& holding) {
-    std::vector<Table> tables;
     dropCellsHoldingGeometry(groups, holding);
     PlacedTexts texts = placeTexts(groups, sheet.texts);
-
-    for (RuleGroup& g : groups) {
-        // Cells far taller than their texts (or, empty, than the texts around) go; their
-        // texts are in no table.
-        int filled = 0;
-        std::vector<std::size_t> number; // the kept cells' numbers among all groups'
-        std::size_t k = g.firstCell;
-        std::erase_if(g.grid.cells, [&](const GridCell& c) {
-            const std::size_t n = k++;
-            const auto held = texts.of(n);
-            const double span = held.empty() ? g.textHeight : textSpan(held);
-            const Rect r = g.rectOf(c);
-            if (r.y1 - r.y0 > kMaxCellHeightInTexts * span) return true;
-            number.push_back(n);
-            if (!held.empty()) ++filled;
-            return false;
-        });
-        if (filled == 0 || !ruledLikeATable(g.grid.partingLines, filled)) continue;
-        PlacedTexts kept; // by the kept cells' places in g.grid.cells
-        kept.start.push_back(0);
-        for (const std::size_t n : number) {
-            const auto held = texts.of(n);
-            kept.textsOf.insert(kept.textsOf.end(), held.begin(), held.end());
-            kept.start.push_back(kept.textsOf.size());
-        }
-        for (const auto& shape : tableShapes(g.grid.cells)) {
-            if (shape.size() < 2) continue;
-            if (std::all_of(shape.begin(), shape.end(), [&](Index c) { return kept.of(c).empty(); })) continue;
-            tables.push_back(makeTable(g.grid, shape, kept));
-        }
-    }
+    // Each group's tables are its own: parts of the groups are worked on side by side, and
+    // their tables put together in the groups' order.
+    constexpr std::size_t kSmallestGroupsPart = 64;
+    std::vector<std::vector<Table>> partTables(partsFor(groups.size(), kSmallestGroupsPart));
+    inParts(groups.size(), kSmallestGroupsPart, [&](std::size_t part, std::size_t begin, std::size_t end) {
+        for (std::size_t gi = begin; gi < end; ++gi) tablesOfGroup(groups[gi], texts, partTables[part]);
+    });
+    std::vector<Table> tables;
+    for (std::vector<Table>& part : partTables)
+        tables.insert(tables.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     return tables;
+}
+
+/// Adds to `tables` the tables that group `g` draws, `texts` holding the texts of every
+/// group's cells.
+void tablesOfGroup(RuleGroup& g, const PlacedTexts& texts, std::vector<Table>& tables) {
+    // Cells far taller than their texts (or, empty, than the texts around) go; their
+    // texts are in no table.
+    int filled = 0;
+    std::vector<std::size_t> number; // the kept cells' numbers among all groups'
+    std::size_t k = g.firstCell;
+    std::erase_if(g.grid.cells, [&](const GridCell& c) {
+        const std::size_t n = k++;
+        const auto held = texts.of(n);
+        const double span = held.empty() ? g.textHeight : textSpan(held);
+        const Rect r = g.rectOf(c);
+        if (r.y1 - r.y0 > kMaxCellHeightInTexts * span) return true;
+        number.push_back(n);
+        if (!held.empty()) ++filled;
+        return false;
+    });
+    if (filled == 0 || !ruledLikeATable(g.grid.partingLines, filled)) return;
+    PlacedTexts kept; // by the kept cells' places in g.grid.cells
+    kept.start.push_back(0);
+    for (const std::size_t n : number) {
+        const auto held = texts.of(n);
+        kept.textsOf.insert(kept.textsOf.end(), held.begin(), held.end());
+        kept.start.push_back(kept.textsOf.size());
+    }
+    for (const auto& shape : tableShapes(g.grid.cells)) {
+        if (shape.size() < 2) continue;
+        if (std::all_of(shape.begin(), shape.end(), [&](Index c) { return kept.of(c).empty(); })) continue;
+        tables.push_back(makeTable(g.grid, shape, kept));
+    }
 }
 
 } // namespace
