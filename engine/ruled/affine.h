@@ -41,15 +41,4 @@ Affine entityPlane(const Extrusion& extrusion);
 /// The box of `box`'s four corners under `map`: it holds whatever `box` held.
 Box mapBox(const Affine& map, const Box& box);
 
-/// The smallest box holding `box` and `p`.
-inline void grow(Box& box, Point p) {
-    if (p.x < box.min.x) box.min.x = p.x;
-    if (p.y < box.min.y) box.min.y = p.y;
-    if (p.x > box.max.x) box.max.x = p.x;
-    if (p.y > box.max.y) box.max.y = p.y;
-}
-
-/// A box holding only `p`.
-inline Box boxAt(Point p) { return {p, p}; }
-
 } // namespace dxf2csv::ruled

@@ -12,10 +12,8 @@ void widen(Box& box, bool& any, const Box& more, bool anyMore) {
         any = true;
         return;
     }
-    box.min.x = std::min(box.min.x, more.min.x);
-    box.min.y = std::min(box.min.y, more.min.y);
-    box.max.x = std::max(box.max.x, more.max.x);
-    box.max.y = std::max(box.max.y, more.max.y);
+    grow(box, more.min);
+    grow(box, more.max);
 }
 
 } // namespace

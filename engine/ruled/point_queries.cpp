@@ -34,50 +34,31 @@ private:
 /// Marks in `holds` each rectangle that holds one of `points` strictly inside: each rectangle
 /// is asked twice, for the points with x < x1, less those with x <= x0, that lie strictly
 /// between y0 and y1.
-/// A raster of points: how many lie in each cell of a grid over their bounding box, summed
-/// so that the points in a run of cells are counted at once. A rectangle over cells that hold
-/// no point needs no probe of the sweep: most of a sheet's cells, when the points are few.
+/// A raster of points: how many lie in each cell of a grid over their bounding box. A
+/// rectangle over cells that hold no point needs no probe of the sweep: most of a sheet's
+/// cells, when the points are few.
 class PointRaster {
 public:
     explicit PointRaster(std::span<const Point> points) {
-        x0_ = y0_ = std::numeric_limits<double>::infinity();
-        x1_ = y1_ = -std::numeric_limits<double>::infinity();
-        for (const Point& p : points) {
-            x0_ = std::min(x0_, p.x);
-            y0_ = std::min(y0_, p.y);
-            x1_ = std::max(x1_, p.x);
-            y1_ = std::max(y1_, p.y);
-        }
-        if (!(x0_ <= x1_) || !(y0_ <= y1_) || !std::isfinite(x1_ - x0_) || !std::isfinite(y1_ - y0_)) return;
-        sx_ = x1_ > x0_ ? kSide / (x1_ - x0_) : 0;
-        sy_ = y1_ > y0_ ? kSide / (y1_ - y0_) : 0;
-        below_.assign((kSide + 1) * (kSide + 1), 0);
-        for (const Point& p : points) ++below_[(row(p.y) + 1) * (kSide + 1) + column(p.x) + 1];
-        for (std::size_t j = 1; j <= kSide; ++j)
-            for (std::size_t i = 1; i <= kSide; ++i)
-                below_[j * (kSide + 1) + i] += below_[j * (kSide + 1) + i - 1] + below_[(j - 1) * (kSide + 1) + i] -
-                                               below_[(j - 1) * (kSide + 1) + i - 1];
+        if (points.empty()) return;
+        Box box = boxAt(points[0]);
+        for (const Point& p : points) grow(box, p);
+        if (!(box.min.x <= box.max.x) || !(box.min.y <= box.max.y) || !std::isfinite(box.max.x - box.min.x) ||
+            !std::isfinite(box.max.y - box.min.y))
+            return;
+        raster_ = RasterSums(box, kSide);
+        for (const Point& p : points) raster_.add(raster_.column(p.x), raster_.row(p.y));
+        raster_.sum();
     }
     /// False only when no point lies in `r`, its edges included.
     bool mayBeIn(const Rect& r) const {
-        if (below_.empty()) return true; // points beyond a double's range: no raster
-        if (!(r.x1 >= x0_ && r.x0 <= x1_ && r.y1 >= y0_ && r.y0 <= y1_)) return false;
-        const std::size_t i0 = column(std::max(r.x0, x0_)), i1 = column(std::min(r.x1, x1_)) + 1;
-        const std::size_t j0 = row(std::max(r.y0, y0_)), j1 = row(std::min(r.y1, y1_)) + 1;
-        const auto at = [&](std::size_t i, std::size_t j) { return below_[j * (kSide + 1) + i]; };
-        return at(i1, j1) - at(i0, j1) - at(i1, j0) + at(i0, j0) != 0;
+        if (raster_.empty()) return true; // points beyond a double's range: no raster
+        return raster_.countIn({{r.x0, r.y0}, {r.x1, r.y1}}) != 0;
     }
 
 private:
     static constexpr std::size_t kSide = 256;
-    std::size_t column(double x) const { return clampCell((x - x0_) * sx_); }
-    std::size_t row(double y) const { return clampCell((y - y0_) * sy_); }
-    static std::size_t clampCell(double v) {
-        return v <= 0 ? 0 : v >= static_cast<double>(kSide - 1) ? kSide - 1 : static_cast<std::size_t>(v);
-    }
-    double x0_, y0_, x1_, y1_;
-    double sx_ = 0, sy_ = 0;
-    std::vector<std::uint32_t> below_; ///< points left of column i and below row j, at j * (kSide + 1) + i
+    RasterSums raster_;
 };
 
 void sweep(std::span<const Rect> rects, std::span<const Point> points, std::vector<std::uint8_t>& holds) {
@@ -125,6 +106,29 @@ void sweep(std::span<const Rect> rects, std::span<const Point> points, std::vect
 
 } // namespace
 
+RasterSums::RasterSums(const Box& box, std::size_t side)
+    : box_(box), side_(side), sx_(box.max.x > box.min.x ? static_cast<double>(side) / (box.max.x - box.min.x) : 0),
+      sy_(box.max.y > box.min.y ? static_cast<double>(side) / (box.max.y - box.min.y) : 0),
+      sums_((side + 1) * (side + 1), 0) {}
+
+void RasterSums::sum() noexcept {
+    for (std::size_t j = 1; j <= side_; ++j)
+        for (std::size_t i = 1; i <= side_; ++i)
+            sums_[j * (side_ + 1) + i] += sums_[j * (side_ + 1) + i - 1] + sums_[(j - 1) * (side_ + 1) + i] -
+                                          sums_[(j - 1) * (side_ + 1) + i - 1];
+}
+
+std::uint32_t RasterSums::countIn(const Box& b) const noexcept {
+    // Not `b.max.x < box_.min.x` and so on: a box of NaN reaches nothing.
+    if (sums_.empty() || !(b.max.x >= box_.min.x && b.min.x <= box_.max.x && b.max.y >= box_.min.y &&
+                           b.min.y <= box_.max.y))
+        return 0;
+    const std::size_t i0 = column(std::max(b.min.x, box_.min.x)), i1 = column(std::min(b.max.x, box_.max.x)) + 1;
+    const std::size_t j0 = row(std::max(b.min.y, box_.min.y)), j1 = row(std::min(b.max.y, box_.max.y)) + 1;
+    const auto at = [&](std::size_t i, std::size_t j) { return sums_[j * (side_ + 1) + i]; };
+    return at(i1, j1) - at(i0, j1) - at(i1, j0) + at(i0, j0);
+}
+
 RectCover::RectCover(std::span<const Rect> rects) {
     x0_ = y0_ = std::numeric_limits<double>::infinity();
     x1_ = y1_ = -std::numeric_limits<double>::infinity();
@@ -136,42 +140,30 @@ RectCover::RectCover(std::span<const Rect> rects) {
         y1_ = std::max(y1_, r.y1);
     }
     if (!(x0_ < x1_) || !(y0_ < y1_)) return;
-    sx_ = kSide / (x1_ - x0_);
-    sy_ = kSide / (y1_ - y0_);
+    raster_ = RasterSums({{x0_, y0_}, {x1_, y1_}}, kSide);
     // Each rectangle adds 1 at its first raster cell and takes it back past its last, both
     // ways; the running sums then count the rectangles over each cell: O(rectangles + cells).
     std::vector<std::int32_t> counts((kSide + 1) * (kSide + 1), 0);
     auto at = [&](std::size_t i, std::size_t j) -> std::int32_t& { return counts[j * (kSide + 1) + i]; };
     for (const Rect& r : rects) {
         if (!(r.x0 < r.x1) || !(r.y0 < r.y1)) continue;
-        const std::size_t i0 = column(r.x0), i1 = column(r.x1) + 1, j0 = row(r.y0), j1 = row(r.y1) + 1;
+        const std::size_t i0 = raster_.column(r.x0), i1 = raster_.column(r.x1) + 1;
+        const std::size_t j0 = raster_.row(r.y0), j1 = raster_.row(r.y1) + 1;
         ++at(i0, j0);
         --at(i1, j0);
         --at(i0, j1);
         ++at(i1, j1);
     }
     reached_.assign(kSide * kSide, 0);
-    reachedBelow_.assign((kSide + 1) * (kSide + 1), 0);
     for (std::size_t j = 0; j < kSide; ++j)
         for (std::size_t i = 0; i < kSide; ++i) {
             if (i > 0) at(i, j) += at(i - 1, j);
             if (j > 0) at(i, j) += at(i, j - 1);
             if (i > 0 && j > 0) at(i, j) -= at(i - 1, j - 1);
             reached_[j * kSide + i] = at(i, j) > 0 ? 1 : 0;
-            const std::size_t below = (j + 1) * (kSide + 1) + i + 1;
-            reachedBelow_[below] = reached_[j * kSide + i] + reachedBelow_[below - 1] +
-                                   reachedBelow_[below - (kSide + 1)] - reachedBelow_[below - (kSide + 1) - 1];
+            raster_.add(i, j, reached_[j * kSide + i]);
         }
-}
-
-bool RectCover::mayHoldAnyIn(const Box& box) const {
-    if (reached_.empty()) return false;
-    // Not `box.max.x < x0_` and so on: a box of NaN reaches nothing.
-    if (!(box.max.x >= x0_ && box.min.x <= x1_ && box.max.y >= y0_ && box.min.y <= y1_)) return false;
-    const std::size_t i0 = column(std::max(box.min.x, x0_)), i1 = column(std::min(box.max.x, x1_)) + 1;
-    const std::size_t j0 = row(std::max(box.min.y, y0_)), j1 = row(std::min(box.max.y, y1_)) + 1;
-    const auto sum = [&](std::size_t i, std::size_t j) { return reachedBelow_[j * (kSide + 1) + i]; };
-    return sum(i1, j1) - sum(i0, j1) - sum(i1, j0) + sum(i0, j0) != 0;
+    raster_.sum();
 }
 
 HoldingCheck::HoldingCheck(std::vector<Rect> rects)

@@ -14,6 +14,40 @@ struct Rect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0; ///< x0 <= x1, y0 <= y1
 };
 
+/// Counts over a raster of `side` x `side` cells over a box, summed, so that what the cells
+/// under any box hold together comes in four look-ups; the raster of a rectangle cover and of
+/// a batch of points alike. A place outside the box counts in the nearest cell.
+class RasterSums {
+public:
+    RasterSums() = default;
+    /// Over `box`, whose width and height are finite (either may be 0).
+    RasterSums(const Box& box, std::size_t side);
+
+    bool empty() const noexcept { return sums_.empty(); }
+    std::size_t column(double x) const noexcept { return clamp((x - box_.min.x) * sx_); }
+    std::size_t row(double y) const noexcept { return clamp((y - box_.min.y) * sy_); }
+    /// Adds `n` to cell (column, row); before sum().
+    void add(std::size_t column, std::size_t row, std::uint32_t n = 1) noexcept {
+        sums_[(row + 1) * (side_ + 1) + column + 1] += n;
+    }
+    /// Turns the cells' counts into sums; once, after the last add().
+    void sum() noexcept;
+    /// What the cells under `b` (its edges included) hold together; 0 for a box that lies
+    /// beside the raster's or holds NaN.
+    std::uint32_t countIn(const Box& b) const noexcept;
+
+private:
+    std::size_t clamp(double v) const noexcept {
+        return v <= 0 ? 0 : v >= static_cast<double>(side_ - 1) ? side_ - 1 : static_cast<std::size_t>(v);
+    }
+
+    Box box_;
+    std::size_t side_ = 0;
+    double sx_ = 0, sy_ = 0;
+    /// sums_[j * (side_ + 1) + i]: what the cells left of column i and below row j hold
+    std::vector<std::uint32_t> sums_;
+};
+
 /// A coarse cover of rectangles: the cells of a raster over their bounding box that some
 /// rectangle reaches. It tells a point, or a box, far from every rectangle in a few operations.
 class RectCover {
@@ -24,25 +58,17 @@ public:
     /// False only for a point that no rectangle can hold.
     bool mayHold(const Point& p) const {
         if (reached_.empty() || !(p.x >= x0_ && p.x <= x1_ && p.y >= y0_ && p.y <= y1_)) return false;
-        return reached_[row(p.y) * kSide + column(p.x)] != 0;
+        return reached_[raster_.row(p.y) * kSide + raster_.column(p.x)] != 0;
     }
     /// False only when no point of `box` (its edges included) can lie in a rectangle.
-    bool mayHoldAnyIn(const Box& box) const;
+    bool mayHoldAnyIn(const Box& box) const { return !reached_.empty() && raster_.countIn(box) != 0; }
 
 private:
     static constexpr std::size_t kSide = 512;
 
-    std::size_t column(double x) const { return clamp((x - x0_) * sx_); }
-    std::size_t row(double y) const { return clamp((y - y0_) * sy_); }
-    static std::size_t clamp(double v) {
-        return v <= 0 ? 0 : v >= static_cast<double>(kSide - 1) ? kSide - 1 : static_cast<std::size_t>(v);
-    }
-
     double x0_ = 0, y0_ = 0, x1_ = 0, y1_ = 0; ///< the rectangles' bounding box
-    double sx_ = 0, sy_ = 0;
     std::vector<std::uint8_t> reached_; ///< by raster cell, row by row; empty when no rectangle has an inside
-    /// reachedBelow_[j * (kSide + 1) + i]: the reached raster cells left of column i and below row j.
-    std::vector<std::uint32_t> reachedBelow_;
+    RasterSums raster_;                 ///< the reached cells, summed
 };
 
 /// Which rectangles hold a point strictly inside them, the points handed over one at a time

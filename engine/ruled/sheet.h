@@ -5,7 +5,6 @@
 
 #include "ruled/growing_array.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -51,6 +50,17 @@ struct Box {
     Point min;
     Point max;
 };
+
+/// The smallest box holding `box` and `p`.
+inline void grow(Box& box, Point p) {
+    if (p.x < box.min.x) box.min.x = p.x;
+    if (p.y < box.min.y) box.min.y = p.y;
+    if (p.x > box.max.x) box.max.x = p.x;
+    if (p.y > box.max.y) box.max.y = p.y;
+}
+
+/// A box holding only `p`.
+inline Box boxAt(Point p) { return {p, p}; }
 
 /// A cell of a table as the drawing states it (an ACAD_TABLE).
 struct GivenCell {
@@ -146,15 +156,9 @@ private:
         case DrawnKeeping::Places: drawn.push_back(p); return;
         case DrawnKeeping::Bounds:
             if (!(std::isfinite(p.x) && std::isfinite(p.y))) return;
-            if (!anyDrawn_) {
-                drawnBounds_ = {p, p};
-                anyDrawn_ = true;
-                return;
-            }
-            drawnBounds_.min.x = std::min(drawnBounds_.min.x, p.x);
-            drawnBounds_.min.y = std::min(drawnBounds_.min.y, p.y);
-            drawnBounds_.max.x = std::max(drawnBounds_.max.x, p.x);
-            drawnBounds_.max.y = std::max(drawnBounds_.max.y, p.y);
+            if (anyDrawn_) grow(drawnBounds_, p);
+            else drawnBounds_ = boxAt(p);
+            anyDrawn_ = true;
             return;
         case DrawnKeeping::Check: sink->add(p); return;
         }

@@ -232,11 +232,17 @@ public:
         sheets_.paper.keeping = first.sheets_.paper.keeping;
     }
 
-    /// The part's reading has ended before a pair that ends the section: what is pending ends.
-    void endPart() {
+    /// Ends the entity being read and the sequence that is open, as a pair that ends the
+    /// section would.
+    void endPending() {
         endEntity();
         kind_ = Kind::None;
         closeSequences();
+    }
+
+    /// The part's reading has ended before a pair that ends the section: what is pending ends.
+    void endPart() {
+        endPending();
         runs_.finish(sheets_.model, sheets_.paper);
     }
 
@@ -244,9 +250,7 @@ public:
 
     void takeLater(Impl& later, std::int64_t linesBefore) {
         // The entity before the part ends where the part's first begins.
-        endEntity();
-        kind_ = Kind::None;
-        closeSequences();
+        endPending();
         runs_.append(later.runs_, sheets_.model, sheets_.paper);
         placer_.takeIn(later.placer_, sheets_.missingBlocks);
         for (auto [to, from] : {std::pair{&sheets_.model, &later.sheets_.model}, std::pair{&sheets_.paper, &later.sheets_.paper}}) {
@@ -317,9 +321,7 @@ public:
     }
 
     Sheets finish() {
-        endEntity();
-        kind_ = Kind::None;
-        closeSequences();
+        endPending();
         runs_.finish(sheets_.model, sheets_.paper);
         sheets_.entities = again_ ? entitiesAgain_ : runs_.count();
         if (sheets_.model.keeping == DrawnKeeping::Bounds) {
@@ -904,6 +906,11 @@ private:
     bool reading_ = false;             ///< the entity begun last is one it reads
 };
 
+inline void SheetReader::refresh() noexcept {
+    wanted_ = impl_->wanted();
+    bodyKind_ = impl_->readsBody();
+}
+
 SheetReader::SheetReader(const TextDecoder& decoder, const std::string& file, DrawnKeeping keeping)
     : impl_(std::make_unique<Impl>(decoder, file, keeping)), wanted_(impl_->wanted()) {}
 
@@ -914,29 +921,25 @@ SheetReader::~SheetReader() = default;
 
 void SheetReader::endPart() {
     impl_->endPart();
-    wanted_ = impl_->wanted();
-    bodyKind_ = impl_->readsBody();
+    refresh();
 }
 
 bool SheetReader::canTakeLater(const SheetReader& later) const { return impl_->canTakeLater(*later.impl_); }
 
 void SheetReader::takeLater(SheetReader& later, std::int64_t linesBefore) {
     impl_->takeLater(*later.impl_, linesBefore);
-    wanted_ = impl_->wanted();
-    bodyKind_ = impl_->readsBody();
+    refresh();
 }
 
 void SheetReader::take(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line) {
     impl_->pair(section, code, value, line);
-    wanted_ = impl_->wanted();
-    bodyKind_ = impl_->readsBody();
+    refresh();
 }
 
 PassedOver SheetReader::readBody(const char* data, std::size_t begin, std::size_t end) {
     const PassedOver read = impl_->readBody(data, begin, end);
     // The body may have begun other entities.
-    wanted_ = impl_->wanted();
-    bodyKind_ = impl_->readsBody();
+    refresh();
     return read;
 }
 
@@ -944,8 +947,7 @@ Sheets SheetReader::finish() { return impl_->finish(); }
 
 void SheetReader::readAgain(RunChoice choice, DrawnSink& model, DrawnSink& paper) {
     impl_->readAgain(std::move(choice), model, paper);
-    wanted_ = impl_->wanted();
-    bodyKind_ = impl_->readsBody();
+    refresh();
 }
 
 } // namespace dxf2csv::ruled

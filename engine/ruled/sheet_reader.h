@@ -110,6 +110,8 @@ public:
 
 private:
     void take(SheetSection section, std::int16_t code, std::string_view value, std::int64_t line);
+    /// Takes up again what the entity being read wants, after the reader changed it.
+    void refresh() noexcept;
 
     class Impl;
     std::unique_ptr<Impl> impl_;

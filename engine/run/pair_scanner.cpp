@@ -86,8 +86,7 @@ void PairScanner::run() {
         return pair({code, line, number});
     });
     // The main reading did not come to the later part: it is not taken.
-    split_.reset();
-    meeting_ = nullptr;
+    dropSplit();
     if (plan_.part) return; // the main reading says how the drawing ends
     if (!expectCode)
         throw RunFailure(FailureKind::InputEndsInsidePair, context_.file, codeLineNumber, Detail::NoValueLine,
@@ -114,13 +113,10 @@ LineFlow PairScanner::pair(const Pair& pair) {
         if (value[0] == names::kEndSection[0]) {
             if (startsWith(value, names::kEndSection)) {
                 if (section_ == Section::Objects && plan_.groups) groupStep_.finish(grouped_, pair.line, context_);
-                if (section_ == Section::Entities && entitiesSections_ == splitSection_) {
-                    // The section ended before the later part's first line: it lay beyond.
-                    split_.reset();
-                    meeting_ = nullptr;
-                }
+                // The section ended before the later part's first line: it lay beyond.
+                if (section_ == Section::Entities && entitiesSections_ == splitSection_) dropSplit();
                 // The sheet reader ends what is pending at the end of its sections.
-                if (sheets_ && (section_ == Section::Entities || (inBlocks_ && readsBlocks())))
+                if (sheetsReadSection())
                     toSheets(inBlocks_ ? ruled::SheetSection::Blocks : ruled::SheetSection::Entities, pair);
                 section_ = Section::Other;
                 inHeader_ = false;
@@ -162,7 +158,7 @@ LineFlow PairScanner::pair(const Pair& pair) {
 }
 
 void PairScanner::sectionChanged() {
-    direct_ = sheets_ && !plan_.groups && (section_ == Section::Entities || (inBlocks_ && readsBlocks()));
+    direct_ = !plan_.groups && sheetsReadSection();
     directSection_ = inBlocks_ ? ruled::SheetSection::Blocks : ruled::SheetSection::Entities;
 }
 
@@ -171,7 +167,7 @@ bool PairScanner::quiet() const {
     // and the section markers matter, and an entity or object of another name leaves
     // everything as it was.
     if (afterSection_) return false;
-    if (sheets_ && (section_ == Section::Entities || (inBlocks_ && readsBlocks()))) return false;
+    if (sheetsReadSection()) return false;
     switch (section_) {
     case Section::Entities: return !textCapture_.capturing();
     case Section::Objects: return !groupStep_.collecting();
@@ -214,12 +210,16 @@ bool PairScanner::partEndsAt(std::string_view value, const char* codeLine, std::
     return true;
 }
 
-bool PairScanner::meetLaterPart(std::int64_t number) {
+void PairScanner::dropSplit() {
+    split_.reset();
     meeting_ = nullptr;
+}
+
+bool PairScanner::meetLaterPart(std::int64_t number) {
     std::optional<EntitiesSplit::Jump> jump;
     // The later part begins at an entity of this very section, or it is no part of it.
     if (section_ == Section::Entities && entitiesSections_ == splitSection_) jump = split_->meet(*sheets_, number - 1);
-    split_.reset();
+    dropSplit();
     if (!jump) return false; // read on here instead: the line is the code line it is
     // On at the pair that ended the part, its lines between counted.
     lines_.jumpTo(jump->offset, jump->line - 2);

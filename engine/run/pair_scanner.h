@@ -92,6 +92,12 @@ private:
     void toSheets(ruled::SheetSection section, const Pair& pair);
     /// Whether the pairs of BLOCKS go to the sheet reader.
     bool readsBlocks() const { return sheets_ != nullptr && !plan_.again; }
+    /// Whether the pairs of the section being read go to the sheet reader.
+    bool sheetsReadSection() const {
+        return sheets_ != nullptr && (section_ == Section::Entities || (inBlocks_ && readsBlocks()));
+    }
+    /// Stops and forgets the later part of a split, when there is one.
+    void dropSplit();
     /// A part's reading: true when the (0, value) pair whose code line begins at `codeLine`
     /// ends it (a section's end or start, the drawing's end, or a cancel).
     bool partEndsAt(std::string_view value, const char* codeLine, std::int64_t line);
